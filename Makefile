@@ -1,0 +1,26 @@
+# Thin wrapper over the CMake presets; see README for the two everyday commands.
+PRESET ?= release
+JOBS ?= $(shell nproc)
+
+.PHONY: deps configure build run test bench clean
+
+deps:
+	bash scripts/install-deps.sh
+
+configure: deps
+	cmake --preset $(PRESET)
+
+build: configure
+	cmake --build --preset $(PRESET) -j $(JOBS)
+
+run: build
+	./build/$(PRESET)/app/quillane
+
+test: build
+	ctest --preset $(PRESET) -j $(JOBS)
+
+bench: build
+	bash bench/run.sh build/$(PRESET)
+
+clean:
+	rm -rf build

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace quillane {
+
+// Stand-in for the system's Traditional-to-Simplified character mapping: a one-for-one table
+// built once from OpenCC's character dictionary (first candidate of each entry). A mapping
+// that would change the number of UTF-16 units is left out, so the length never changes.
+class SimplifiedChineseMap {
+ public:
+  // The table of the installed dictionary; an identity table when it cannot be loaded.
+  static const SimplifiedChineseMap& Installed();
+
+  // Loads the table from an OpenCC .ocd2 character dictionary; identity on any failure.
+  explicit SimplifiedChineseMap(const std::string& dictionaryPath);
+
+  void MapInPlace(std::u16string& text) const;
+  bool IsLoaded() const { return loaded_; }
+  size_t MappedCount() const { return mapped_; }
+
+ private:
+  std::u16string bmp_;            // indexed by unit: 65536 entries
+  std::vector<std::pair<char32_t, char32_t>> supplementary_;  // sorted by source
+  bool loaded_ = false;
+  size_t mapped_ = 0;
+};
+
+}  // namespace quillane

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string_view>
+
+#include "ScanHost.h"
+
+namespace quillane {
+
+// The folder separator of this system, appended to folders and joined into paths.
+inline constexpr char kFolderSeparator = '/';
+
+// A path given by the system's bytes, with its text form.
+ScanPath MakeScanPath(std::string native);
+
+// Walks `folder` depth first in the order the system lists entries and examines each file
+// whose path matches one of `masks`; with `recurse`, enters every subfolder, links to folders
+// included, except one that leads back to a folder the walk is already inside. A folder that
+// is missing or cannot be listed ends its level silently. A stop request ends each level at
+// its next examined file.
+void ScanFolder(ScanHost& host, ScanPath folder, std::u16string_view masks, bool recurse);
+
+}  // namespace quillane

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quillane {
+
+// A path as the walk knows it: the system's bytes, used to list and enter folders, and the
+// text shown and tested (invalid UTF-8 shows as U+FFFD).
+struct ScanPath {
+  std::string native;
+  std::u16string text;
+};
+
+// What the walk reports to the program that runs it (the window, a terminal), one call per
+// step of an examined file, in the order the calls are declared.
+class ScanHost {
+ public:
+  virtual ~ScanHost() = default;
+
+  // The file under examination; the empty text when a stop ends the level.
+  virtual void ShowPath(std::u16string_view path) = 0;
+  virtual void ProcessMessages() = 0;
+  virtual bool StopRequested() = 0;
+  // The keyword test of the path folded to Simplified Chinese.
+  virtual bool ContainsAnyKeyword(std::u16string_view foldedPath) = 0;
+  virtual void ReportHit(const ScanPath& file) = 0;
+  virtual void WaitAfterFile() = 0;
+  virtual void CountExaminedFile() = 0;
+  virtual void ShowFileDone() = 0;
+};
+
+}  // namespace quillane

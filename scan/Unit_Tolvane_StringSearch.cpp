@@ -1,0 +1,72 @@
+#include "Unit_Tolvane_StringSearch.h"
+
+#include "CaseMapping.h"
+#include "GlobMatch.h"
+
+namespace quillane {
+namespace {
+
+// The pattern as a plain glob sees it. A run of two or more stars at the very end must take
+// at least one unit, so it reads as "?*"; every other rest behaves as in a plain glob.
+class EffectivePattern {
+ public:
+  explicit EffectivePattern(std::u16string_view pattern) {
+    size_t stars = 0;
+    while (stars < pattern.size() && pattern[pattern.size() - 1 - stars] == u'*') ++stars;
+    if (stars >= 2) {
+      head_ = pattern.substr(0, pattern.size() - stars);
+      tail_ = u"?*";
+    } else {
+      head_ = pattern;
+    }
+  }
+  size_t size() const { return head_.size() + tail_.size(); }
+  char16_t operator[](size_t i) const {
+    return i < head_.size() ? head_[i] : tail_[i - head_.size()];
+  }
+
+ private:
+  std::u16string_view head_;
+  std::u16string_view tail_;
+};
+
+bool HasWildcard(std::u16string_view s) { return s.find_first_of(u"*?") != s.npos; }
+
+}  // namespace
+
+bool WildcardMatch(std::u16string_view text, size_t t, std::u16string_view pattern, size_t p) {
+  text = text.substr(std::min(t, text.size()));
+  pattern = pattern.substr(std::min(p, pattern.size()));
+  // "*literal*" is a plain search for the literal, and by far the usual keyword.
+  if (pattern.size() >= 2 && pattern.front() == u'*' && pattern.back() == u'*') {
+    const std::u16string_view inner = pattern.substr(1, pattern.size() - 2);
+    if (!HasWildcard(inner)) {
+      if (inner.empty()) return !text.empty();
+      return text.find(inner) != text.npos;
+    }
+  }
+  return GlobMatch(text, EffectivePattern(pattern), [](char16_t a, char16_t b) { return a == b; });
+}
+
+bool MatchesPattern(std::u16string_view text, std::u16string_view pattern) {
+  return WildcardMatch(text, 0, pattern, 0);
+}
+
+bool ContainsAnyKeyword(std::u16string_view text, std::span<const std::u16string> keywords,
+                        const std::function<void()>& processMessages) {
+  if (keywords.empty()) return false;
+  std::u16string lowered(text);
+  LowerCaseInPlace(lowered);
+  std::u16string pattern;  // reused, so trying a keyword allocates nothing once it has grown
+  for (const std::u16string& keyword : keywords) {
+    pattern.assign(1, u'*');
+    pattern.append(keyword);
+    pattern.push_back(u'*');
+    LowerCaseInPlace(pattern);
+    if (MatchesPattern(lowered, pattern)) return true;
+    if (processMessages) processMessages();
+  }
+  return false;
+}
+
+}  // namespace quillane

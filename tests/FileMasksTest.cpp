@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "FileMasks.h"
+
+namespace quillane {
+namespace {
+
+TEST(SplitMasks, ScanMasksGiveElevenInOrder) {
+  const std::vector<std::u16string> masks = SplitMasks(ScanFileMasks);
+  const std::vector<std::u16string> expected{u"*.txt", u"*.jpeg", u"*.jpg",     u"*.gif",
+                                             u"*.rmvb", u"*.torrent", u"*.avi", u"*.mp4",
+                                             u"*.mpeg", u"*.rm",     u"*.wmv"};
+  EXPECT_EQ(masks, expected);
+}
+
+TEST(SplitMasks, DropsEmptyPiecesAndTrimsNothing) {
+  EXPECT_EQ(SplitMasks(u";;*.a; *.b;"), (std::vector<std::u16string>{u"*.a", u" *.b"}));
+  EXPECT_TRUE(SplitMasks(u"").empty());
+}
+
+struct MaskCase {
+  std::u16string path;
+  bool examined;
+};
+
+class ScanMaskTest : public ::testing::TestWithParam<MaskCase> {};
+
+TEST_P(ScanMaskTest, ExaminedExactlyForTheMediaAndTextEndings) {
+  EXPECT_EQ(MatchesAnyMask(GetParam().path, SplitMasks(ScanFileMasks)), GetParam().examined);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, ScanMaskTest,
+    ::testing::Values(MaskCase{u"/d/A.TXT", true}, MaskCase{u"/d/a.txt.bak", false},
+                      MaskCase{u"/d/x.rm", true}, MaskCase{u"/d/x.rmvb", true},
+                      MaskCase{u"/d/.txt", true}, MaskCase{u"/d/Movie.Mp4", true},
+                      MaskCase{u"/d/p.JPEG", true}, MaskCase{u"/d/p.jpg", true},
+                      MaskCase{u"/d/a.GiF", true}, MaskCase{u"/d/t.Torrent", true},
+                      MaskCase{u"/d/v.wmv", true}, MaskCase{u"/d/v.mpeg", true},
+                      MaskCase{u"/d/v.avi", true}, MaskCase{u"/d/v.avi/", false},
+                      MaskCase{u"/d/readme", false}, MaskCase{u"/d/x.mp3", false},
+                      MaskCase{u"/d/x.ｔｘｔ", false},  // only ASCII letters fold
+                      MaskCase{u"/d/x.TXT ", false}, MaskCase{u"", false}));
+
+TEST(MatchesAnyMask, EmptyMaskListMatchesNothing) { EXPECT_FALSE(MatchesAnyMask(u"/a.txt", {})); }
+
+TEST(MatchesAnyMask, QuestionMarkAndWholePathAnchoring) {
+  EXPECT_TRUE(MatchesAnyMask(u"/d/ab.c", {u"*/a?.c"}));
+  EXPECT_FALSE(MatchesAnyMask(u"/d/abb.c", {u"*/a?.c"}));
+  EXPECT_FALSE(MatchesAnyMask(u"/d/ab.c", {u"d/*"}));  // anchored at the path's start
+  EXPECT_TRUE(MatchesAnyMask(u"/d/AB.C", {u"*/ab.c"}));
+}
+
+}  // namespace
+}  // namespace quillane

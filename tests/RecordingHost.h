@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ScanHost.h"
+#include "Unit_Tolvane_StringSearch.h"
+#include "Utf.h"
+
+// A scan host that writes down every step of the walk, for tests.
+class RecordingHost : public quillane::ScanHost {
+ public:
+  std::vector<std::u16string> keywords;
+  std::vector<std::string> events;  // "show <path>", "test <path>", "hit <native>", "count"
+  std::function<void(RecordingHost&)> onProcessMessages;
+  bool stop = false;
+  int counted = 0;
+
+  void ShowPath(std::u16string_view path) override {
+    events.push_back("show " + quillane::Utf16ToUtf8(path));
+  }
+  void ProcessMessages() override {
+    if (onProcessMessages) onProcessMessages(*this);
+  }
+  bool StopRequested() override { return stop; }
+  bool ContainsAnyKeyword(std::u16string_view folded) override {
+    events.push_back("test " + quillane::Utf16ToUtf8(folded));
+    return quillane::ContainsAnyKeyword(folded, keywords);
+  }
+  void ReportHit(const quillane::ScanPath& file) override { events.push_back("hit " + file.native); }
+  void WaitAfterFile() override {}
+  void CountExaminedFile() override {
+    ++counted;
+    events.push_back("count");
+  }
+  void ShowFileDone() override { events.push_back("done"); }
+
+  // The paths of the "test" events, which are the files examined to the end.
+  std::vector<std::string> Tested() const {
+    std::vector<std::string> tested;
+    for (const auto& e : events)
+      if (e.rfind("test ", 0) == 0) tested.push_back(e.substr(5));
+    return tested;
+  }
+};

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "SimplifiedChineseMap.h"
+#include "Unit_Tolvane_Function.h"
+
+namespace quillane {
+namespace {
+
+TEST(SimplifiedChinese, InstalledDictionaryIsLoaded) {
+  EXPECT_TRUE(SimplifiedChineseMap::Installed().IsLoaded());
+  // OpenCC's character table has a few thousand one-character entries.
+  EXPECT_GT(SimplifiedChineseMap::Installed().MappedCount(), 2000u);
+}
+
+struct Fold {
+  std::u16string text;
+  std::u16string folded;
+};
+
+class FoldTest : public ::testing::TestWithParam<Fold> {};
+
+TEST_P(FoldTest, FoldsTraditionalCharactersOneForOne) {
+  const std::u16string folded = ToSimplifiedChinese(GetParam().text);
+  EXPECT_EQ(folded, GetParam().folded);
+  EXPECT_EQ(folded.size(), GetParam().text.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, FoldTest,
+    ::testing::Values(Fold{u"", u""}, Fold{u"電影", u"电影"}, Fold{u"电影", u"电影"},
+                      Fold{u"/home/用戶/視頻/體育.AVI", u"/home/用户/视频/体育.AVI"},
+                      Fold{u"Readme.TXT", u"Readme.TXT"}, Fold{u"臺灣", u"台湾"},
+                      Fold{u"\U00020000x", u"\U00020000x"}));
+
+TEST(SimplifiedChinese, EveryUnitKeepsTheLength) {
+  std::u16string all;
+  for (char32_t c = 1; c < 0x10000; ++c) all.push_back(static_cast<char16_t>(c));
+  EXPECT_EQ(ToSimplifiedChinese(all).size(), all.size());
+}
+
+TEST(SimplifiedChinese, MissingDictionaryLeavesTextUnchanged) {
+  const SimplifiedChineseMap map("/nonexistent/TSCharacters.ocd2");
+  EXPECT_FALSE(map.IsLoaded());
+  std::u16string text = u"電影.avi";
+  map.MapInPlace(text);
+  EXPECT_EQ(text, u"電影.avi");
+}
+
+TEST(SimplifiedChinese, DamagedDictionaryLeavesTextUnchanged) {
+  const SimplifiedChineseMap map("/proc/self/status");  // exists, but is no dictionary
+  EXPECT_FALSE(map.IsLoaded());
+}
+
+}  // namespace
+}  // namespace quillane
