@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillane {
+
+// Name of the keyword file that stands beside the executable.
+inline constexpr std::string_view kKeywordFileName = "Database_Official_Dic.dll";
+
+// The outcome of loading a keyword file into a signature list.
+struct SignatureLoad {
+  enum class Status {
+    Missing,     // no file of that path (a folder of that name counts as none): empty list
+    Unreadable,  // the file exists but cannot be opened or read: empty list, no count shown
+    Loaded,      // entries hold the decrypted keywords, one per line, empty ones kept
+  };
+  Status status = Status::Missing;
+  std::vector<std::u16string> entries;
+};
+
+// Loads and decrypts the keyword file at `path` with `passPhrase`. Never throws.
+SignatureLoad LoadSignatureFile(const std::string& path, std::u16string_view passPhrase);
+
+// The pass phrase fixed when the program was built.
+std::u16string_view DatabasePassPhrase();
+
+// The path of the keyword file beside the running executable.
+std::string DefaultKeywordFilePath();
+
+}  // namespace quillane
