@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "MessageQueue.h"
+
+namespace quillane {
+
+// The application object of the program: title, main form, message loop and message
+// processing, and the rule that the program ends only once every running command handler
+// has returned. Needs a QApplication to exist.
+class TApplication {
+ public:
+  TApplication();
+  ~TApplication();
+  TApplication(const TApplication&) = delete;
+  TApplication& operator=(const TApplication&) = delete;
+
+  void Initialize();
+  void SetTitle(const QString& title);
+  QString Title() const { return title_; }
+
+  // Creates a form; the first one created becomes the main form.
+  template <typename Form>
+  void CreateForm(Form*& form) {
+    form = new Form();
+    if (mainForm_ == nullptr) mainForm_ = form;
+  }
+  QWidget* MainForm() const { return mainForm_; }
+
+  // Shows the main form and serves messages until the program is told to end.
+  int Run();
+  // Dispatches every pending message and returns when none is left.
+  void ProcessMessages();
+  MessageQueue& Messages() { return *messages_; }
+
+  // Runs one command handler. Handlers nest when one runs from another's message
+  // processing; a request to end takes effect when the outermost has returned.
+  void RunCommand(const std::function<void()>& handler);
+  bool CommandRunning() const { return commandDepth_ > 0; }
+
+  // The main form was closed: end now, or once the running command handler has returned.
+  void Terminate();
+  bool Terminated() const { return terminated_; }
+
+ private:
+  void EndIfIdle();
+
+  QString title_;
+  QWidget* mainForm_ = nullptr;
+  std::unique_ptr<MessageQueue> messages_;
+  int commandDepth_ = 0;
+  bool terminated_ = false;
+};
+
+// The program's one application object.
+extern TApplication* Application;
+
+}  // namespace quillane
