@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "MessageQueue.h"
 
@@ -24,9 +25,9 @@ class TApplication {
   QString Title() const { return title_; }
 
   // Creates a form; the first one created becomes the main form.
-  template <typename Form>
-  void CreateForm(Form*& form) {
-    form = new Form();
+  template <typename Form, typename... Args>
+  void CreateForm(Form*& form, Args&&... args) {
+    form = new Form(std::forward<Args>(args)...);
     if (mainForm_ == nullptr) mainForm_ = form;
   }
   QWidget* MainForm() const { return mainForm_; }

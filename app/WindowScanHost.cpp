@@ -1,0 +1,38 @@
+#include "WindowScanHost.h"
+
+#include "Application.h"
+#include "Unit1.h"
+#include "Unit_Function.h"
+#include "Unit_Tolvane_StringSearch.h"
+
+namespace quillane {
+
+void WindowScanHost::ShowPath(std::u16string_view path) { form_.ScanLable->setText(ToQString(path)); }
+
+void WindowScanHost::ProcessMessages() { Application->ProcessMessages(); }
+
+bool WindowScanHost::StopRequested() { return StopRequest == "stop"; }
+
+bool WindowScanHost::ContainsAnyKeyword(std::u16string_view foldedPath) {
+  // A copy of the list as it stands now, held for the whole test.
+  const auto keywords = form_.ListBox_WindowsTitleList_Official->Snapshot();
+  return quillane::ContainsAnyKeyword(foldedPath, *keywords, [] { Application->ProcessMessages(); });
+}
+
+void WindowScanHost::ReportHit(const ScanPath& file) {
+  form_.mmo1->AppendLine("发现可疑文件:" + ToQString(file.text));
+}
+
+void WindowScanHost::WaitAfterFile() { DelayWithMessages(Application->Messages(), 5); }
+
+void WindowScanHost::CountExaminedFile() {
+  // Wraps past 2^31 instead of overflowing.
+  ScannedFileCount = static_cast<int32_t>(static_cast<uint32_t>(ScannedFileCount) + 1u);
+  form_.StatusBar1->SetPanelText(0, QString("共扫描:%1个文件 发现%2个黄毒文件")
+                                        .arg(ScannedFileCount)
+                                        .arg(form_.mmo1->LineCount()));
+}
+
+void WindowScanHost::ShowFileDone() { form_.ScanLable->setText("扫描完成..."); }
+
+}  // namespace quillane
