@@ -1,0 +1,72 @@
+#include "KeywordFileText.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+namespace quillane {
+namespace {
+
+constexpr std::size_t kReadSize = 256 * 1024;
+
+[[noreturn]] void ThrowSystemError(int error, const char* what) {
+  throw std::system_error(error, std::generic_category(), what);
+}
+
+}  // namespace
+
+TextEncoding DetectEncoding(std::string_view head) {
+  if (head.starts_with("\xEF\xBB\xBF")) return {"UTF-8", 3};
+  if (head.starts_with("\xFF\xFE")) return {"UTF-16LE", 2};
+  if (head.starts_with("\xFE\xFF")) return {"UTF-16BE", 2};
+  return {kAnsiCodePage, 0};
+}
+
+KeywordFileText::KeywordFileText(const std::string& path) {
+  // Non-blocking, so a pipe put in the file's place cannot hang the program.
+  fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd_ < 0) ThrowSystemError(errno, "open");
+  struct stat st {};
+  const int statError = fstat(fd_, &st) == 0 ? 0 : errno;
+  if (statError != 0 || !S_ISREG(st.st_mode)) {
+    close(fd_);
+    ThrowSystemError(statError != 0 ? statError : EINVAL, "fstat");
+  }
+}
+
+KeywordFileText::~KeywordFileText() { close(fd_); }
+
+bool KeywordFileText::ReadBytes(std::string& bytes) {
+  const std::size_t start = bytes.size();
+  bytes.resize(start + kReadSize);
+  for (;;) {
+    const ssize_t count = read(fd_, bytes.data() + start, kReadSize);
+    if (count >= 0) {
+      bytes.resize(start + static_cast<std::size_t>(count));
+      return count > 0;
+    }
+    if (errno != EINTR) ThrowSystemError(errno, "read");
+  }
+}
+
+bool KeywordFileText::NextPiece(std::u16string& piece) {
+  piece.clear();
+  if (ended_) return false;
+  std::string bytes;
+  bool more = ReadBytes(bytes);
+  if (!decoder_) {
+    // The mark is at most three bytes; a read may deliver fewer.
+    while (more && bytes.size() < 3) more = ReadBytes(bytes);
+    const TextEncoding encoding = DetectEncoding(bytes);
+    decoder_.emplace(encoding.codePage);
+    bytes.erase(0, encoding.markLength);
+  }
+  ended_ = !more;
+  decoder_->DecodePiece(bytes, ended_, piece);
+  return !piece.empty() || !ended_;
+}
+
+}  // namespace quillane

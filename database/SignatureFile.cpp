@@ -1,0 +1,60 @@
+#include "SignatureFile.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "ExecutablePath.h"
+#include "LineBreaks.h"
+#include "Unit_Tolvane_ListBox_Encryption.h"
+
+namespace quillane {
+namespace {
+
+enum class Presence { Missing, Present, Unknown };
+
+// A regular file, links followed. Errors that say nothing is there count as missing; any
+// other (search permission denied, say) means the file may exist but cannot be reached.
+Presence ProbeKeywordFile(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) == 0) return S_ISREG(st.st_mode) ? Presence::Present : Presence::Missing;
+  switch (errno) {
+    case ENOENT:
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+    case EINVAL:
+      return Presence::Missing;
+    default:
+      return Presence::Unknown;
+  }
+}
+
+}  // namespace
+
+SignatureLoad LoadSignatureFile(const std::string& path, std::u16string_view passPhrase) {
+  switch (ProbeKeywordFile(path)) {
+    case Presence::Missing:
+      return {SignatureLoad::Status::Missing, {}};
+    case Presence::Unknown:
+      return {SignatureLoad::Status::Unreadable, {}};
+    case Presence::Present:
+      break;
+  }
+  try {
+    // Split again by the line rules, so a keyword that decrypts to text holding CR or LF
+    // becomes several entries.
+    return {SignatureLoad::Status::Loaded, SplitLines(DecryptListFile(passPhrase, path))};
+  } catch (...) {
+    return {SignatureLoad::Status::Unreadable, {}};
+  }
+}
+
+std::string DefaultKeywordFilePath() {
+  const std::string folder = ExecutableFolder();
+  // Without the executable's folder there is no file to find: an empty path loads as missing.
+  if (folder.empty()) return {};
+  return folder + "/" + std::string(kKeywordFileName);
+}
+
+}  // namespace quillane

@@ -1,0 +1,78 @@
+#include "Unit_Tolvane_ListBox_Encryption.h"
+
+#include "CodePage.h"
+#include "KeywordFileText.h"
+#include "LineBreaks.h"
+#include "Unit_Tolvane_DESCrypt.h"
+
+namespace quillane {
+namespace {
+
+bool IsHexDigit(char16_t unit) {
+  return (unit >= u'0' && unit <= u'9') || (unit >= u'A' && unit <= u'F') ||
+         (unit >= u'a' && unit <= u'f');
+}
+
+// One line of the file as the cipher will see it. Only a character that is an ASCII hex digit
+// comes out of the ANSI conversion as one, and any other character fails the whole line, so
+// the digits are kept only while the line can still decrypt: a long run of anything else
+// costs no memory.
+class PendingLine {
+ public:
+  void Append(char16_t unit) {
+    hasText_ = true;
+    if (!decryptable_) return;
+    if (IsHexDigit(unit)) {
+      digits_.push_back(static_cast<char>(unit));
+    } else {
+      decryptable_ = false;
+      std::string().swap(digits_);
+    }
+  }
+
+  bool HasText() const { return hasText_; }
+
+  std::string Decrypt(std::string_view passPhrase) const {
+    return decryptable_ ? DecryptHexLine(digits_, passPhrase) : std::string();
+  }
+
+ private:
+  std::string digits_;
+  bool hasText_ = false;
+  bool decryptable_ = true;
+};
+
+}  // namespace
+
+std::u16string DecryptListFile(std::u16string_view passPhrase, const std::string& path) {
+  KeywordFileText file(path);
+  CodePageConverter ansi(kAnsiCodePage);
+  const std::string passBytes = ansi.Encode(passPhrase);
+
+  std::u16string joined;
+  PendingLine line;
+  const auto endLine = [&] {
+    joined += ansi.Decode(line.Decrypt(passBytes));
+    joined += u"\r\n";
+    line = PendingLine();
+  };
+
+  LineBreaks breaks;
+  std::u16string piece;
+  bool textEnded = false;
+  while (!textEnded && file.NextPiece(piece)) {
+    for (const char16_t unit : piece) {
+      const LineBreaks::Unit kind = breaks.Classify(unit);
+      if (kind == LineBreaks::Unit::EndOfText) {
+        textEnded = true;  // nothing after a NUL is read
+        break;
+      }
+      if (kind == LineBreaks::Unit::Text) line.Append(unit);
+      if (kind == LineBreaks::Unit::Break) endLine();
+    }
+  }
+  if (line.HasText()) endLine();  // a break at the very end adds no line
+  return joined;
+}
+
+}  // namespace quillane

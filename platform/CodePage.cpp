@@ -1,0 +1,75 @@
+#include "CodePage.h"
+
+#include <unicode/ucnv.h>
+#include <unicode/ucnv_err.h>
+
+#include <stdexcept>
+
+namespace quillane {
+namespace {
+
+constexpr size_t kMaxBytesPerUnit = 4;  // no code page needs more bytes for one UTF-16 unit
+
+}  // namespace
+
+CodePageConverter::CodePageConverter(const char* codePageName) {
+  UErrorCode status = U_ZERO_ERROR;
+  converter_ = ucnv_open(codePageName, &status);
+  if (U_FAILURE(status)) throw std::runtime_error(std::string("unknown code page ") + codePageName);
+}
+
+CodePageConverter::~CodePageConverter() { ucnv_close(converter_); }
+
+void CodePageConverter::DecodePiece(std::string_view bytes, bool last, std::u16string& out) {
+  const char* source = bytes.data();
+  const char* const sourceEnd = bytes.data() + bytes.size();
+  size_t written = out.size();
+  UErrorCode status = U_BUFFER_OVERFLOW_ERROR;
+  while (status == U_BUFFER_OVERFLOW_ERROR) {
+    // About one unit per byte, plus room for a character held over from the last piece.
+    out.resize(written + static_cast<size_t>(sourceEnd - source) + 16);
+    UChar* target = out.data() + written;
+    status = U_ZERO_ERROR;
+    ucnv_toUnicode(converter_, &target, out.data() + out.size(), &source, sourceEnd, nullptr,
+                   last, &status);
+    written = static_cast<size_t>(target - out.data());
+  }
+  out.resize(written);
+  if (last) ucnv_resetToUnicode(converter_);
+}
+
+std::u16string CodePageConverter::Decode(std::string_view bytes) {
+  ucnv_resetToUnicode(converter_);
+  std::u16string out;
+  DecodePiece(bytes, true, out);
+  return out;
+}
+
+std::string CodePageConverter::Encode(std::u16string_view text) {
+  std::string out(text.size() * kMaxBytesPerUnit, '\0');
+  UErrorCode status = U_ZERO_ERROR;
+  const int32_t written =
+      ucnv_fromUChars(converter_, out.data(), static_cast<int32_t>(out.size()), text.data(),
+                      static_cast<int32_t>(text.size()), &status);
+  out.resize(U_SUCCESS(status) ? static_cast<size_t>(written) : 0);
+  return out;
+}
+
+std::optional<std::string> CodePageConverter::EncodeExactly(std::u16string_view text) {
+  UConverterFromUCallback oldAction = nullptr;
+  const void* oldContext = nullptr;
+  UErrorCode status = U_ZERO_ERROR;
+  ucnv_setFromUCallBack(converter_, UCNV_FROM_U_CALLBACK_STOP, nullptr, &oldAction, &oldContext,
+                        &status);
+  std::string out(text.size() * kMaxBytesPerUnit, '\0');
+  const int32_t written =
+      ucnv_fromUChars(converter_, out.data(), static_cast<int32_t>(out.size()), text.data(),
+                      static_cast<int32_t>(text.size()), &status);
+  UErrorCode restoreStatus = U_ZERO_ERROR;
+  ucnv_setFromUCallBack(converter_, oldAction, oldContext, nullptr, nullptr, &restoreStatus);
+  if (U_FAILURE(status)) return std::nullopt;
+  out.resize(static_cast<size_t>(written));
+  return out;
+}
+
+}  // namespace quillane
