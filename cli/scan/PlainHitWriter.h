@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include "HitWriter.h"
+#include "OutputStream.h"
+
+namespace quillane {
+
+// The window's memo lines: "发现可疑文件:" and the path as found.
+class PlainHitWriter : public HitWriter {
+ public:
+  // `escape`: control characters in names shown escaped, for a terminal.
+  PlainHitWriter(OutputStream& out, bool escape) : out_(out), escape_(escape) {}
+
+  void Hit(const ScanPath& file, std::u16string_view keyword) override;
+  void Summary(const ScanTotals&) override {}  // the status text goes to stderr
+
+ private:
+  OutputStream& out_;
+  bool escape_;
+  std::string escaped_;
+};
+
+}  // namespace quillane

@@ -1,0 +1,78 @@
+#include "Run.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "Diagnostics.h"
+#include "FileMasks.h"
+#include "FolderListing.h"
+#include "FolderScan.h"
+#include "JsonHitWriter.h"
+#include "KeywordList.h"
+#include "PlainHitWriter.h"
+#include "StopSignal.h"
+#include "TerminalScanHost.h"
+
+namespace quillane {
+namespace {
+
+void CheckFolders(const std::vector<std::string>& folders) {
+  for (const std::string& folder : folders)
+    if (!ProbeFolder(folder).isFolder) throw ScanFailure(folder + ": no such folder");
+}
+
+// The window's status text.
+void PrintStatus(const ScanTotals& totals) {
+  std::fprintf(stderr, "共扫描:%llu个文件 发现%llu个黄毒文件\n",
+               static_cast<unsigned long long>(totals.examined),
+               static_cast<unsigned long long>(totals.hits));
+}
+
+ExitCode Scan(const ScanOptions& options, const std::vector<std::u16string>& keywords) {
+  const bool stdoutIsTerminal = ::isatty(STDOUT_FILENO) == 1;
+  OutputStream out(STDOUT_FILENO, stdoutIsTerminal);
+  std::unique_ptr<HitWriter> writer;
+  if (options.json)
+    writer = std::make_unique<JsonHitWriter>(out);
+  else
+    writer = std::make_unique<PlainHitWriter>(out, stdoutIsTerminal);
+  ProgressLine progress(options.progress && ::isatty(STDERR_FILENO) == 1, stdoutIsTerminal);
+  TerminalScanHost host(keywords, *writer, out, progress);
+
+  InstallStopSignals();
+  for (const std::string& folder : options.folders) {
+    if (host.StopRequested()) break;
+    ScanFolder(host, MakeScanPath(folder), ScanFileMasks, true);
+  }
+  progress.Clear();
+
+  ScanTotals totals = host.Totals();
+  totals.interrupted = InterruptRequested();
+  writer->Summary(totals);
+  out.Flush();
+  if (out.ReaderGone()) return totals.hits > 0 ? kHitsFound : kNothingFound;
+  if (out.Failed()) throw ScanFailure(std::string("cannot write output: ") + std::strerror(out.Error()));
+  PrintStatus(totals);
+  if (totals.interrupted) return kInterrupted;
+  return totals.hits > 0 ? kHitsFound : kNothingFound;
+}
+
+}  // namespace
+
+int Run(int argc, char** argv) {
+  const auto parsed = ParseScanOptions(argc, argv);
+  if (const ExitCode* code = std::get_if<ExitCode>(&parsed)) return *code;
+  const ScanOptions& options = std::get<ScanOptions>(parsed);
+  try {
+    CheckFolders(options.folders);
+    return Scan(options, LoadKeywords(options));
+  } catch (const ScanFailure& failure) {
+    PrintError(failure.what());
+    return kScanError;
+  }
+}
+
+}  // namespace quillane

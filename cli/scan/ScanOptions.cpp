@@ -1,0 +1,73 @@
+#include "ScanOptions.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+
+#include "Diagnostics.h"
+
+namespace quillane {
+namespace {
+
+constexpr const char* kDescription =
+    "Lists the media and text files under each FOLDER whose path contains a keyword of the\n"
+    "signature list, as the Quillane window does.\n"
+    "列出每个文件夹下路径含有关键词的媒体和文本文件, 与 Quillane 窗口的扫描结果相同.\n";
+
+constexpr const char* kFooter =
+    "Output / 输出:\n"
+    "  Each hit is one line \"发现可疑文件:PATH\" on stdout, in the order the folders are\n"
+    "  walked; at the end stderr gets \"共扫描:N个文件 发现M个黄毒文件\". When stdout is a\n"
+    "  terminal, control characters in names are escaped (\\n \\t \\e \\xNN, and \\\\ for a\n"
+    "  backslash); otherwise the bytes of the path are written as they are.\n"
+    "  每个命中在标准输出占一行 \"发现可疑文件:路径\". 标准输出是终端时, 文件名中的控制字符\n"
+    "  以转义形式显示 (\\n \\t \\e \\xNN, 反斜杠显示为 \\\\); 否则按原始字节输出.\n"
+    "  --json writes one JSON object per line: {\"type\":\"hit\",\"path\",\"keyword\"}, with\n"
+    "  \"path_base64\" holding the raw bytes when the name is not valid UTF-8, and a last\n"
+    "  {\"type\":\"summary\",\"examined\",\"hits\",\"interrupted\"}.\n"
+    "  --json 每行输出一个 JSON 对象, 文件名不是有效 UTF-8 时以 path_base64 给出原始字节.\n"
+    "\n"
+    "Exit status / 退出码:\n"
+    "  0    nothing found / 未发现可疑文件\n"
+    "  1    suspicious files found / 发现可疑文件\n"
+    "  2    error: bad option, keyword file missing or unreadable, folder that does not exist\n"
+    "       错误: 选项无效, 关键词文件不存在或无法读取, 文件夹不存在\n"
+    "  130  interrupted by Ctrl-C (the summary is still written) / 被 Ctrl-C 中断\n";
+
+}  // namespace
+
+std::variant<ScanOptions, ExitCode> ParseScanOptions(int argc, char** argv) {
+  ScanOptions options;
+  bool noProgress = false;
+  CLI::App app(kDescription, "quillane-scan");
+  app.footer(kFooter);
+  app.set_help_flag("-h,--help", "Show this help and exit / 显示帮助");
+  app.set_version_flag("--version", QUILLANE_VERSION_TEXT, "Show the version and exit / 显示版本");
+  app.add_option("FOLDER", options.folders, "Folders to scan, with all folders below / 要扫描的文件夹")
+      ->required();
+  auto* database = app.add_option(
+      "--database", options.database,
+      "Encrypted keyword file to use instead of the one beside the program / 指定关键词库文件");
+  app.add_option("--keywords", options.keywordList,
+                 "Plain UTF-8 keyword list, one keyword per line / 纯文本关键词列表 (UTF-8, 每行一个)")
+      ->excludes(database);
+  app.add_flag("--json", options.json, "Write JSON Lines to stdout / 以 JSON Lines 格式输出");
+  app.add_flag("--no-progress", noProgress,
+               "No progress line on stderr, even on a terminal / 不显示进度行");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::fputs(app.help().c_str(), stdout);
+    return kNothingFound;
+  } catch (const CLI::CallForVersion& version) {
+    std::printf("quillane-scan %s\n", version.what());
+    return kNothingFound;
+  } catch (const CLI::ParseError& error) {
+    PrintError(error.what());
+    return kScanError;
+  }
+  options.progress = !noProgress;
+  return options;
+}
+
+}  // namespace quillane

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "ExitCode.h"
+
+namespace quillane {
+
+struct ScanOptions {
+  std::vector<std::string> folders;       // as given, in the system's bytes
+  std::optional<std::string> database;    // --database: another encrypted keyword file
+  std::optional<std::string> keywordList; // --keywords: a plain UTF-8 list
+  bool json = false;
+  bool progress = true;
+};
+
+// The options of the command line, or the exit code when there is nothing to scan: after
+// --help or --version (written to stdout), or after a bad command line (one line on stderr).
+std::variant<ScanOptions, ExitCode> ParseScanOptions(int argc, char** argv);
+
+}  // namespace quillane

@@ -1,0 +1,48 @@
+#include "TerminalEscape.h"
+
+#include "Utf8Decode.h"
+
+namespace quillane {
+namespace {
+
+void AppendHexEscapes(std::string_view bytes, std::string& out) {
+  constexpr char kDigits[] = "0123456789abcdef";
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    out += "\\x";
+    out += kDigits[byte >> 4];
+    out += kDigits[byte & 0xF];
+  }
+}
+
+bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
+}  // namespace
+
+void AppendEscapedForTerminal(std::string_view bytes, std::string& out) {
+  while (!bytes.empty()) {
+    char32_t c = 0;
+    const size_t length = DecodeUtf8(bytes, c);
+    if (length == 0) {
+      AppendHexEscapes(bytes.substr(0, 1), out);
+      bytes.remove_prefix(1);
+      continue;
+    }
+    const std::string_view sequence = bytes.substr(0, length);
+    bytes.remove_prefix(length);
+    switch (c) {
+      case '\n': out += "\\n"; continue;
+      case '\t': out += "\\t"; continue;
+      case '\r': out += "\\r"; continue;
+      case 0x1B: out += "\\e"; continue;
+      case '\\': out += "\\\\"; continue;
+      default: break;
+    }
+    if (IsControl(c))
+      AppendHexEscapes(sequence, out);
+    else
+      out += sequence;
+  }
+}
+
+}  // namespace quillane

@@ -1,0 +1,28 @@
+#include "TerminalScanHost.h"
+
+#include "StopSignal.h"
+
+namespace quillane {
+
+TerminalScanHost::TerminalScanHost(std::span<const std::u16string> keywords, HitWriter& writer,
+                                   const OutputStream& out, ProgressLine& progress)
+    : keywords_(keywords), compiled_(keywords), writer_(writer), out_(out), progress_(progress) {}
+
+void TerminalScanHost::ShowPath(std::u16string_view path) {
+  if (!path.empty()) progress_.Update(totals_.examined, totals_.hits, path);
+}
+
+bool TerminalScanHost::StopRequested() { return InterruptRequested() || out_.Failed(); }
+
+bool TerminalScanHost::ContainsAnyKeyword(std::u16string_view foldedPath) {
+  lastMatch_ = compiled_.FirstMatch(foldedPath);
+  return lastMatch_.has_value();
+}
+
+void TerminalScanHost::ReportHit(const ScanPath& file) {
+  ++totals_.hits;
+  progress_.MakeRoomForOutput();
+  writer_.Hit(file, keywords_[*lastMatch_]);
+}
+
+}  // namespace quillane

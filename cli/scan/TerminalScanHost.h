@@ -1,0 +1,44 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+
+#include "CompiledKeywordSet.h"
+#include "HitWriter.h"
+#include "OutputStream.h"
+#include "ProgressLine.h"
+#include "ScanHost.h"
+
+namespace quillane {
+
+// The walk's host for a terminal or a script: no window to serve and no pause between
+// files; hits go to the writer, progress to the progress line. Stops on Ctrl-C and when
+// stdout can take no more.
+class TerminalScanHost : public ScanHost {
+ public:
+  TerminalScanHost(std::span<const std::u16string> keywords, HitWriter& writer,
+                   const OutputStream& out, ProgressLine& progress);
+
+  void ShowPath(std::u16string_view path) override;
+  void ProcessMessages() override {}
+  bool StopRequested() override;
+  bool ContainsAnyKeyword(std::u16string_view foldedPath) override;
+  void ReportHit(const ScanPath& file) override;
+  void WaitAfterFile() override {}
+  void CountExaminedFile() override { ++totals_.examined; }
+  void ShowFileDone() override {}
+
+  const ScanTotals& Totals() const { return totals_; }
+
+ private:
+  std::span<const std::u16string> keywords_;
+  CompiledKeywordSet compiled_;
+  HitWriter& writer_;
+  const OutputStream& out_;
+  ProgressLine& progress_;
+  ScanTotals totals_;
+  std::optional<size_t> lastMatch_;  // the keyword of the file under test
+};
+
+}  // namespace quillane
