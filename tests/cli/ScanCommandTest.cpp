@@ -1,0 +1,305 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "FileMasks.h"
+#include "FolderScan.h"
+#include "KeywordLineEncryption.h"
+#include "RecordingHost.h"
+#include "ScanProcess.h"
+#include "SignatureFile.h"
+#include "TempTree.h"
+#include "Utf.h"
+
+namespace quillane {
+namespace {
+
+const std::string kHitPrefix = "发现可疑文件:";
+
+std::string StatusLine(size_t examined, size_t hits) {
+  return "共扫描:" + std::to_string(examined) + "个文件 发现" + std::to_string(hits) + "个黄毒文件\n";
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  return lines;
+}
+
+std::vector<nlohmann::json> JsonLines(const std::string& text) {
+  std::vector<nlohmann::json> objects;
+  for (const std::string& line : Lines(text)) objects.push_back(nlohmann::json::parse(line));
+  return objects;
+}
+
+// A tree under "scan/" and a keyword list beside it; the program runs in the tree's root, so
+// the paths it prints are relative and no keyword can meet the temporary folder's name.
+class ScanCommandTest : public ::testing::Test {
+ protected:
+  std::string Keywords(const std::string& lines) const {
+    tree.File("keywords.list", lines);
+    return "keywords.list";
+  }
+  ProcessResult Scan(std::vector<std::string> args) const { return RunScan(args, tree.root()); }
+
+  // Many files that all match "txt", with long names, so the output is far bigger than a pipe
+  // holds: the program cannot finish while nobody reads it.
+  void ManyHits() const {
+    for (int i = 0; i < 5000; ++i)
+      tree.File("scan/" + std::to_string(i) + std::string(150, 'x') + ".txt");
+  }
+
+  TempTree tree;
+};
+
+struct HitCase {
+  const char* name;
+  std::vector<std::string> files;  // under scan/
+  std::string keywordLines;
+  size_t examined;                  // files that match the masks
+  std::vector<std::string> hits;  // sorted, under scan/
+};
+
+class HitLines : public ScanCommandTest, public ::testing::WithParamInterface<HitCase> {};
+
+TEST_P(HitLines, ListsEachHitAndTheStatusText) {
+  const HitCase& c = GetParam();
+  for (const std::string& file : c.files) tree.File("scan/" + file);
+  const ProcessResult result = Scan({"--no-progress", "--keywords", Keywords(c.keywordLines), "scan"});
+
+  std::vector<std::string> expected;
+  for (const std::string& hit : c.hits) expected.push_back(kHitPrefix + "scan/" + hit);
+  std::vector<std::string> lines = Lines(result.out);
+  std::sort(lines.begin(), lines.end());
+  EXPECT_EQ(lines, expected);
+  EXPECT_EQ(result.exitCode, c.hits.empty() ? 0 : 1);
+  EXPECT_TRUE(result.err.ends_with(StatusLine(c.examined, c.hits.size()))) << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, HitLines,
+    ::testing::Values(
+        HitCase{"NothingMatches", {"a/notes.txt", "b.jpg"}, "zzz\n", 2, {}},
+        HitCase{"CaseAndTraditionalFolding",
+                {"電影/x.avi", "Foo.JPG", "bar.txt", "foo.doc"}, "电影\nFOO\n", 3,
+                {"Foo.JPG", "電影/x.avi"}},
+        HitCase{"Wildcards", {"avi/film.avi", "film.avi", "abc.txt", "ac.txt"}, "avi*\na?c\n", 4,
+                {"abc.txt", "avi/film.avi"}},
+        HitCase{"EmptyLineMatchesEverything", {"a.txt", "b.doc", "c/d.mp4"}, "zzz\n\nqqq\n", 2,
+                {"a.txt", "c/d.mp4"}},
+        HitCase{"CrLfLineBreaks", {"Foo.JPG", "foo2.gif"}, "\xEF\xBB\xBFjpg\r\nzzz\r\n", 2,
+                {"Foo.JPG"}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(ScanCommandTest, WarnsAboutEachEmptyKeyword) {
+  tree.File("scan/a.txt");
+  const ProcessResult result = Scan({"--keywords", Keywords("zzz\n\nqqq\n\n"), "scan"});
+  const std::vector<std::string> lines = Lines(result.err);
+  ASSERT_EQ(lines.size(), 3u) << result.err;
+  EXPECT_NE(lines[0].find("line 2"), std::string::npos);
+  EXPECT_NE(lines[1].find("line 4"), std::string::npos);
+  for (const std::string& warning : {lines[0], lines[1]})
+    EXPECT_TRUE(warning.starts_with("quillane-scan: warning: ")) << warning;
+}
+
+// The same hits in the same order as the walk run with the keyword loop, over links, hidden
+// entries and odd names.
+TEST_F(ScanCommandTest, AgreesWithTheWalkAndTheKeywordLoop) {
+  for (const char* file : {"电影/a.avi", "電影/b.AVI", ".hidden/x.jpg", "deep/er/still/影.mp4",
+                           "film.avi/inner.txt", "Avi.rm", "x.rmvb", "a c.wmv", "n.torrent",
+                           "skip.doc", "tab\tname.gif", "q?.mpeg"})
+    tree.File("scan/" + std::string(file));
+  tree.Link(tree.Path("scan/电影"), "scan/link");
+  tree.Link(tree.Path("scan"), "scan/deep/loop");
+  const std::string lines = "電影\n影\nav?\na c\nrm*\n?.mpeg\n*name\n";
+  const std::string list = Keywords(lines);
+
+  RecordingHost reference;
+  for (const std::string& line : Lines(lines)) reference.keywords.push_back(Utf8ToUtf16(line));
+  ScanFolder(reference, MakeScanPath(tree.Path("scan")), ScanFileMasks, true);
+  std::string expected;
+  for (const std::string& event : reference.events)
+    if (event.starts_with("hit ")) expected += kHitPrefix + event.substr(4) + "\n";
+
+  const ProcessResult result = Scan({"--keywords", list, tree.Path("scan")});
+  EXPECT_EQ(result.out, expected);
+  EXPECT_TRUE(result.err.ends_with(StatusLine(reference.counted, Lines(expected).size())));
+}
+
+TEST_F(ScanCommandTest, WalksEachFolderInTurn) {
+  tree.File("scan/one/a.txt");
+  tree.File("scan/two/b.txt");
+  const ProcessResult result = Scan({"--keywords", Keywords("txt\n"), "scan/two", "scan/one"});
+  EXPECT_EQ(result.out, kHitPrefix + "scan/two/b.txt\n" + kHitPrefix + "scan/one/a.txt\n");
+  EXPECT_TRUE(result.err.ends_with(StatusLine(2, 2)));
+}
+
+TEST_F(ScanCommandTest, ReadsTheEncryptedKeywordFile) {
+  tree.File("scan/Foo.JPG");
+  tree.File("scan/bar.txt");
+  const std::string passPhrase = Utf16ToUtf8(DatabasePassPhrase());
+  tree.File("keywords.dll", EncryptKeywordLine("zzz", passPhrase) + "\r\n" +
+                                EncryptKeywordLine("foo", passPhrase) + "\r\n");
+  const ProcessResult result = Scan({"--database", "keywords.dll", "scan"});
+  EXPECT_EQ(result.out, kHitPrefix + "scan/Foo.JPG\n");
+  EXPECT_EQ(result.exitCode, 1);
+}
+
+struct ErrorCase {
+  const char* name;
+  std::vector<std::string> args;  // run in the tree's root, which holds scan/a.txt and list
+};
+
+class Errors : public ScanCommandTest, public ::testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(Errors, OneLineOnStderrAndExitTwo) {
+  tree.File("scan/a.txt");
+  tree.File("list", "txt\n");
+  const ProcessResult result = Scan(GetParam().args);
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_EQ(result.out, "");
+  const std::vector<std::string> lines = Lines(result.err);
+  ASSERT_EQ(lines.size(), 1u) << result.err;
+  EXPECT_TRUE(lines[0].starts_with("quillane-scan: ")) << lines[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, Errors,
+    ::testing::Values(
+        ErrorCase{"UnknownOption", {"--bogus", "scan"}},
+        ErrorCase{"NoFolder", {"--keywords", "list"}},
+        ErrorCase{"MissingFolder", {"--keywords", "list", "missing"}},
+        ErrorCase{"MissingFolderAfterAGoodOne", {"--keywords", "list", "scan", "missing"}},
+        ErrorCase{"FileGivenAsFolder", {"--keywords", "list", "list"}},
+        ErrorCase{"MissingKeywordList", {"--keywords", "nothing", "scan"}},
+        ErrorCase{"FolderGivenAsKeywordList", {"--keywords", "scan", "scan"}},
+        ErrorCase{"MissingKeywordFile", {"--database", "nothing.dll", "scan"}},
+        ErrorCase{"FolderGivenAsKeywordFile", {"--database", "scan", "scan"}},
+        ErrorCase{"BothKindsOfList", {"--database", "list", "--keywords", "list", "scan"}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(ScanCommandTest, VersionAndHelp) {
+  const ProcessResult version = Scan({"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out, "quillane-scan " QUILLANE_VERSION_TEXT "\n");
+
+  const ProcessResult help = Scan({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  for (const char* text : {"Exit status", "退出码", "130", "--json", "--keywords", "--database",
+                           "--no-progress", "\\xNN"})
+    EXPECT_NE(help.out.find(text), std::string::npos) << text;
+}
+
+TEST_F(ScanCommandTest, JsonNamesTheFirstKeywordOfTheList) {
+  for (const char* file : {"Foo.JPG", "電影/x.avi", "plain.txt"}) tree.File("scan/" + std::string(file));
+  const ProcessResult result = Scan({"--json", "--keywords", Keywords("zzz\nfoo\nJPG\n电影\n"), "scan"});
+  EXPECT_EQ(result.exitCode, 1);
+
+  const std::vector<nlohmann::json> objects = JsonLines(result.out);
+  ASSERT_EQ(objects.size(), 3u) << result.out;
+  std::map<std::string, std::string> keywordOf;
+  for (size_t i = 0; i + 1 < objects.size(); ++i) {
+    EXPECT_EQ(objects[i]["type"], "hit");
+    EXPECT_FALSE(objects[i].contains("path_base64"));  // valid names need no raw form
+    keywordOf[objects[i]["path"]] = objects[i]["keyword"];
+  }
+  EXPECT_EQ(keywordOf, (std::map<std::string, std::string>{{"scan/Foo.JPG", "foo"},
+                                                          {"scan/電影/x.avi", "电影"}}));
+  EXPECT_EQ(objects.back(), (nlohmann::json{{"type", "summary"},
+                                            {"examined", 3},
+                                            {"hits", 2},
+                                            {"interrupted", false}}));
+}
+
+TEST_F(ScanCommandTest, NameThatIsNotUtf8) {
+  tree.File("scan/b\xff.txt");
+  const std::string list = Keywords("b\n");
+
+  const std::vector<nlohmann::json> objects = JsonLines(Scan({"--json", "--keywords", list, "scan"}).out);
+  ASSERT_EQ(objects.size(), 2u);
+  EXPECT_EQ(objects[0]["path"], "scan/b\uFFFD.txt");
+  EXPECT_EQ(objects[0]["path_base64"], "c2Nhbi9i/y50eHQ=");  // base64 of "scan/b\xff.txt"
+
+  EXPECT_EQ(Scan({"--keywords", list, "scan"}).out, kHitPrefix + "scan/b\xff.txt\n");
+}
+
+struct EscapeCase {
+  const char* name;
+  std::string file;     // under scan/, a hit of the keyword "odd"
+  std::string escaped;  // its path as a terminal shows it
+};
+
+class ControlCharacters : public ScanCommandTest, public ::testing::WithParamInterface<EscapeCase> {};
+
+TEST_P(ControlCharacters, EscapedOnATerminalAndRawElsewhere) {
+  const EscapeCase& c = GetParam();
+  tree.File("scan/" + c.file);
+  const std::string list = Keywords("odd\n");
+
+  EXPECT_EQ(Scan({"--keywords", list, "scan"}).out, kHitPrefix + "scan/" + c.file + "\n");
+
+  ScanProcess terminal({"--no-progress", "--keywords", list, "scan"}, tree.root(), true);
+  const ProcessResult shown = terminal.Finish();
+  EXPECT_NE(shown.out.find(kHitPrefix + "scan/" + c.escaped + "\r\n"), std::string::npos)
+      << shown.out;
+  EXPECT_EQ(shown.out.find("\x1b[K"), std::string::npos);  // no progress line asked for
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ControlCharacters,
+    ::testing::Values(EscapeCase{"Newline", "odd\nname.txt", "odd\\nname.txt"},
+                      EscapeCase{"Tab", "odd\tname.txt", "odd\\tname.txt"},
+                      EscapeCase{"Escape", "odd\x1b[31m.txt", "odd\\e[31m.txt"},
+                      EscapeCase{"Bell", "odd\a.txt", "odd\\x07.txt"},
+                      EscapeCase{"Backslash", "odd\\.txt", "odd\\\\.txt"},
+                      EscapeCase{"InvalidByte", "odd\xff.txt", "odd\\xff.txt"},
+                      EscapeCase{"C1Control", "odd\xc2\x9b.txt", "odd\\xc2\\x9b.txt"},
+                      EscapeCase{"Chinese", "odd電影.txt", "odd電影.txt"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(ScanCommandTest, ProgressLineOnlyOnATerminal) {
+  tree.File("scan/a.txt");
+  const std::string list = Keywords("zzz\n");
+  ScanProcess terminal({"--keywords", list, "scan"}, tree.root(), true);
+  EXPECT_NE(terminal.Finish().out.find("\r\x1b[K已检查 "), std::string::npos);
+  EXPECT_EQ(Scan({"--keywords", list, "scan"}).err, StatusLine(1, 0));
+}
+
+// The output pipe is full and unread when Ctrl-C comes, so the walk is sure to be under way.
+TEST_F(ScanCommandTest, InterruptWindsDownAndSummarises) {
+  ManyHits();
+  ScanProcess scan({"--json", "--keywords", Keywords("txt\n"), "scan"}, tree.root());
+  scan.WaitForOutput();
+  scan.Signal(SIGINT);
+  const ProcessResult result = scan.Finish();
+  EXPECT_EQ(result.exitCode, 130);
+
+  const std::vector<nlohmann::json> objects = JsonLines(result.out);
+  ASSERT_FALSE(objects.empty());
+  const nlohmann::json& summary = objects.back();
+  EXPECT_EQ(summary["type"], "summary");
+  EXPECT_EQ(summary["interrupted"], true);
+  const size_t hits = summary["hits"];
+  EXPECT_EQ(hits, objects.size() - 1);
+  EXPECT_EQ(summary["examined"], hits);
+  EXPECT_LT(hits, 5000u);
+  EXPECT_TRUE(result.err.ends_with(StatusLine(hits, hits))) << result.err;
+}
+
+TEST_F(ScanCommandTest, BrokenPipeEndsQuietly) {
+  ManyHits();
+  ScanProcess scan({"--keywords", Keywords("txt\n"), "scan"}, tree.root());
+  scan.CloseOutput();
+  const ProcessResult result = scan.Finish();
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.exitCode, 1);
+}
+
+}  // namespace
+}  // namespace quillane

@@ -1,0 +1,104 @@
+#include "ScanProcess.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <stdexcept>
+
+namespace {
+
+[[noreturn]] void ExecScan(const std::vector<std::string>& args, const std::string& folder) {
+  if (!folder.empty() && chdir(folder.c_str()) != 0) _exit(127);
+  std::vector<char*> argv{const_cast<char*>(QUILLANE_SCAN_PATH)};
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  execv(argv[0], argv.data());
+  _exit(127);
+}
+
+// Appends what can be read now; false at the end (a pseudo-terminal ends with EIO).
+bool ReadSome(int fd, std::string& into) {
+  char buffer[65536];
+  const ssize_t n = read(fd, buffer, sizeof buffer);
+  if (n < 0 && errno == EINTR) return true;
+  if (n <= 0) return false;
+  into.append(buffer, static_cast<size_t>(n));
+  return true;
+}
+
+}  // namespace
+
+ScanProcess::ScanProcess(const std::vector<std::string>& args, const std::string& workingFolder,
+                         bool onTerminal) {
+  if (onTerminal) {
+    pid_ = forkpty(&out_, nullptr, nullptr, nullptr);
+    if (pid_ == 0) ExecScan(args, workingFolder);
+  } else {
+    int out[2], err[2];
+    if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
+      throw std::runtime_error("pipe failed");
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(out[1], STDOUT_FILENO);
+      dup2(err[1], STDERR_FILENO);
+      ExecScan(args, workingFolder);
+    }
+    close(out[1]);
+    close(err[1]);
+    out_ = out[0];
+    err_ = err[0];
+  }
+  if (pid_ < 0) throw std::runtime_error("fork failed");
+}
+
+ScanProcess::~ScanProcess() {
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  if (out_ >= 0) close(out_);
+  if (err_ >= 0) close(err_);
+}
+
+void ScanProcess::WaitForOutput() const {
+  pollfd ready{out_, POLLIN, 0};
+  while (poll(&ready, 1, -1) < 0 && errno == EINTR) {
+  }
+}
+
+void ScanProcess::Signal(int signalNumber) const { kill(pid_, signalNumber); }
+
+void ScanProcess::CloseOutput() {
+  close(out_);
+  out_ = -1;
+}
+
+ProcessResult ScanProcess::Finish() {
+  std::vector<pollfd> open;
+  for (const int fd : {out_, err_})
+    if (fd >= 0) open.push_back({fd, POLLIN, 0});
+  while (!open.empty()) {
+    if (poll(open.data(), open.size(), -1) < 0) continue;
+    for (size_t i = 0; i < open.size(); ++i) {
+      if (open[i].revents == 0) continue;
+      if (!ReadSome(open[i].fd, open[i].fd == out_ ? result_.out : result_.err)) {
+        open.erase(open.begin() + static_cast<std::ptrdiff_t>(i));
+        break;
+      }
+    }
+  }
+  int status = 0;
+  waitpid(pid_, &status, 0);
+  pid_ = -1;
+  result_.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return result_;
+}
+
+ProcessResult RunScan(const std::vector<std::string>& args, const std::string& workingFolder) {
+  return ScanProcess(args, workingFolder).Finish();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+struct ProcessResult {
+  int exitCode = -1;  // 128 + signal number when a signal ended it
+  std::string out;
+  std::string err;
+};
+
+// quillane-scan running as a child process. Its stdout and stderr are pipes that the test
+// reads, or with `onTerminal` one pseudo-terminal that takes both.
+class ScanProcess {
+ public:
+  explicit ScanProcess(const std::vector<std::string>& args, const std::string& workingFolder = {},
+                       bool onTerminal = false);
+  ~ScanProcess();
+  ScanProcess(const ScanProcess&) = delete;
+  ScanProcess& operator=(const ScanProcess&) = delete;
+
+  // Blocks until the program has written something to stdout.
+  void WaitForOutput() const;
+  void Signal(int signalNumber) const;
+  // The reader of stdout goes away.
+  void CloseOutput();
+  // Reads what is left of both outputs and waits for the end.
+  ProcessResult Finish();
+
+ private:
+  pid_t pid_ = -1;
+  int out_ = -1;
+  int err_ = -1;
+  ProcessResult result_;
+};
+
+// Runs quillane-scan to its end.
+ProcessResult RunScan(const std::vector<std::string>& args, const std::string& workingFolder = {});
