@@ -1,5 +1,10 @@
 #include "Unit_Tolvane_StringSearch.h"
 
+#include <unicode/utf16.h>
+
+#include <array>
+#include <cstdint>
+
 #include "CaseMapping.h"
 #include "GlobMatch.h"
 
@@ -32,6 +37,29 @@ class EffectivePattern {
 
 bool HasWildcard(std::u16string_view s) { return s.find_first_of(u"*?") != s.npos; }
 
+// Which units occur in a text, hashed into 1024 bits. A keyword with an ordinary unit that
+// the text lacks cannot match, which settles most keywords of a long list without a search.
+class UnitPresence {
+ public:
+  explicit UnitPresence(std::u16string_view text) {
+    for (char16_t unit : text) bits_[(unit >> 6) & 15] |= uint64_t{1} << (unit & 63);
+  }
+  bool MayHold(char16_t unit) const { return (bits_[(unit >> 6) & 15] >> (unit & 63)) & 1; }
+
+ private:
+  std::array<uint64_t, 16> bits_{};
+};
+
+// False only when the lower-cased keyword has an ordinary unit missing from the text.
+// Surrogates are left to the matcher, since their case mapping works on whole pairs.
+bool MayMatch(const UnitPresence& text, std::u16string_view keyword) {
+  for (char16_t unit : keyword) {
+    if (unit == u'*' || unit == u'?' || U16_IS_SURROGATE(unit)) continue;
+    if (!text.MayHold(LowerCaseUnit(unit))) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool WildcardMatch(std::u16string_view text, size_t t, std::u16string_view pattern, size_t p) {
@@ -57,13 +85,16 @@ bool ContainsAnyKeyword(std::u16string_view text, std::span<const std::u16string
   if (keywords.empty()) return false;
   std::u16string lowered(text);
   LowerCaseInPlace(lowered);
+  const UnitPresence present(lowered);
   std::u16string pattern;  // reused, so trying a keyword allocates nothing once it has grown
   for (const std::u16string& keyword : keywords) {
-    pattern.assign(1, u'*');
-    pattern.append(keyword);
-    pattern.push_back(u'*');
-    LowerCaseInPlace(pattern);
-    if (MatchesPattern(lowered, pattern)) return true;
+    if (MayMatch(present, keyword)) {
+      pattern.assign(1, u'*');
+      pattern.append(keyword);
+      pattern.push_back(u'*');
+      LowerCaseInPlace(pattern);
+      if (MatchesPattern(lowered, pattern)) return true;
+    }
     if (processMessages) processMessages();
   }
   return false;

@@ -78,7 +78,8 @@ TEST(ContainsAnyKeyword, DuplicatesAndEmptyEntriesInTheList) {
 // The keyword loop as stated: lower the text, build and lower "*k*", match, next.
 TEST(ContainsAnyKeyword, AgreesWithThePatternLoopOnRandomLists) {
   std::mt19937 rng(7);
-  const std::u16string alphabet = u"aAbB電电*?/.";
+  // Lone surrogate units make pairs (and broken pairs) at random.
+  const std::u16string alphabet = u"aAbB電电ÉéΣσ*?/.\xD801\xDC00\xDC28";
   std::uniform_int_distribution<size_t> pick(0, alphabet.size() - 1);
   std::uniform_int_distribution<int> length(0, 5);
   auto random = [&](int maxLength) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "FileMasks.h"
+#include "GlobMatch.h"
 
 namespace quillane {
 namespace {
@@ -41,6 +44,29 @@ INSTANTIATE_TEST_SUITE_P(
                       MaskCase{u"/d/readme", false}, MaskCase{u"/d/x.mp3", false},
                       MaskCase{u"/d/x.ｔｘｔ", false},  // only ASCII letters fold
                       MaskCase{u"/d/x.TXT ", false}, MaskCase{u"", false}));
+
+// Masks of the form "*literal" take a shortcut; every mask must still agree with the plain
+// wildcard match on the lower-cased (ASCII only) path.
+TEST(MatchesAnyMask, AgreesWithThePlainWildcardMatch) {
+  std::mt19937 rng(11);
+  const std::u16string alphabet = u"aAtT.*?é/";
+  std::uniform_int_distribution<size_t> pick(0, alphabet.size() - 1), length(0, 7);
+  auto random = [&] {
+    std::u16string s(length(rng), u' ');
+    for (char16_t& c : s) c = alphabet[pick(rng)];
+    return s;
+  };
+  const auto lowerAscii = [](std::u16string s) {
+    for (char16_t& c : s) if (c >= u'A' && c <= u'Z') c += u'a' - u'A';
+    return s;
+  };
+  for (int i = 0; i < 50000; ++i) {
+    const std::u16string path = random(), mask = random();
+    const bool expected = GlobMatch(lowerAscii(path), lowerAscii(mask),
+                                    [](char16_t a, char16_t b) { return a == b; });
+    ASSERT_EQ(MatchesAnyMask(path, {mask}), expected);
+  }
+}
 
 TEST(MatchesAnyMask, EmptyMaskListMatchesNothing) { EXPECT_FALSE(MatchesAnyMask(u"/a.txt", {})); }
 
