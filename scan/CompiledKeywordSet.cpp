@@ -84,6 +84,7 @@ CompiledKeywordSet::CompiledKeywordSet(std::span<const std::u16string> keywords)
   for (const auto& [unit, child] : draft[0].children) rootNext_[unit] = child;
   LinkFailures();
   seenStamp_.assign(wildcards_.size(), 0);
+  progress_.push_back({0, kNone, 0});
 }
 
 // Failure links breadth first, so every link a node needs is known before the node.
@@ -137,31 +138,39 @@ std::optional<size_t> CompiledKeywordSet::FirstMatch(std::u16string_view foldedP
     std::fill(seenStamp_.begin(), seenStamp_.end(), 0);
     call_ = 1;
   }
-  candidates_.clear();
 
-  uint32_t best = kNone;
-  uint32_t state = 0;
-  for (const char16_t unit : lowered_) {
-    state = Step(state, unit);
-    const Node& node = nodes_[state];
-    best = std::min(best, node.firstLiteral);
-    if (node.factorCount > 0 || node.factorLink != kNone) AddCandidates(state);
+  // Resume after the beginning this text shares with the last one.
+  const size_t shared = static_cast<size_t>(
+      std::mismatch(lowered_.begin(), lowered_.end(), previous_.begin(), previous_.end()).first -
+      lowered_.begin());
+  progress_.resize(std::max(progress_.size(), lowered_.size() + 1));
+  Progress at = progress_[shared];
+  candidates_.resize(at.candidates);
+  for (const uint32_t wildcard : candidates_) seenStamp_[wildcard] = call_;
+
+  for (size_t i = shared; i < lowered_.size(); ++i) {
+    at.state = Step(at.state, lowered_[i]);
+    const Node& node = nodes_[at.state];
+    at.best = std::min(at.best, node.firstLiteral);
+    if (node.factorCount > 0 || node.factorLink != kNone) AddCandidates(at.state);
+    at.candidates = static_cast<uint32_t>(candidates_.size());
+    progress_[i + 1] = at;
   }
+  std::swap(lowered_, previous_);
+  const std::u16string& text = previous_;
 
   // Wildcard keywords before the first plain hit, in list order: found ones and the
-  // always-tried ones merged.
-  std::sort(candidates_.begin(), candidates_.end());
-  auto found = candidates_.begin();
-  auto always = alwaysTried_.begin();
-  while (found != candidates_.end() || always != alwaysTried_.end()) {
-    const bool takeFound =
-        always == alwaysTried_.end() || (found != candidates_.end() && *found < *always);
-    const WildcardKeyword& keyword = wildcards_[takeFound ? *found++ : *always++];
-    if (keyword.position >= best) break;
-    if (MatchesPattern(lowered_, keyword.pattern)) return keyword.position;
+  // always-tried ones.
+  ordered_.assign(candidates_.begin(), candidates_.end());
+  ordered_.insert(ordered_.end(), alwaysTried_.begin(), alwaysTried_.end());
+  std::sort(ordered_.begin(), ordered_.end());
+  for (const uint32_t wildcard : ordered_) {
+    const WildcardKeyword& keyword = wildcards_[wildcard];
+    if (keyword.position >= at.best) break;
+    if (MatchesPattern(text, keyword.pattern)) return keyword.position;
   }
-  if (best == kNone) return std::nullopt;
-  return best;
+  if (at.best == kNone) return std::nullopt;
+  return at.best;
 }
 
 }  // namespace quillane

@@ -12,8 +12,9 @@ namespace quillane {
 // The signature list compiled for a fast keyword test with the answers of ContainsAnyKeyword.
 // Plain keywords are found together in one Aho-Corasick pass over the lower-cased text;
 // keywords with '*' or '?' are tried with MatchesPattern, only when their longest plain run
-// occurs in the text (or always, when they have none). Holds working buffers, so one object
-// serves one thread.
+// occurs in the text (or always, when they have none). A text that begins like the one before
+// (files of one folder) resumes the pass where the two part. Holds working buffers, so one
+// object serves one thread.
 class CompiledKeywordSet {
  public:
   explicit CompiledKeywordSet(std::span<const std::u16string> keywords);
@@ -54,10 +55,20 @@ class CompiledKeywordSet {
   std::vector<WildcardKeyword> wildcards_;   // in list order
   std::vector<uint32_t> alwaysTried_;        // wildcard keywords without a plain run, in order
 
+  // Where the pass stood before each unit of the last text.
+  struct Progress {
+    uint32_t state;
+    uint32_t best;        // least list position of a plain keyword found so far
+    uint32_t candidates;  // how many wildcard keywords had been found
+  };
+
   // Working state of FirstMatch, kept to avoid allocating per call.
   std::u16string lowered_;
-  std::vector<uint32_t> candidates_;
-  std::vector<uint32_t> seenStamp_;  // per wildcard keyword: the call that last took it
+  std::u16string previous_;           // the last text, lower-cased
+  std::vector<Progress> progress_;    // for the last text: one per unit and one at the end
+  std::vector<uint32_t> candidates_;  // wildcard keywords whose plain run was found, as found
+  std::vector<uint32_t> ordered_;     // the ones to try, in list order
+  std::vector<uint32_t> seenStamp_;   // per wildcard keyword: the call that last took it
   uint32_t call_ = 0;
 };
 

@@ -99,7 +99,10 @@ TEST(CompiledKeywordSet, AgreesWithKeywordLoopOnRandomListsAndPaths) {
     std::vector<std::u16string> keywords(list % 50 == 0 ? 200 : listSize(rng));
     for (auto& keyword : keywords) keyword = RandomText(rng, list % 3 == 0 ? 2 : 5);
     CompiledKeywordSet compiled(keywords);
-    for (int path = 0; path < 20; ++path) ExpectSameAnswer(compiled, keywords, RandomText(rng, 14));
+    // Paths in a few shared folders, as the walk gives them one after the other.
+    const std::u16string folders[] = {u"", RandomText(rng, 8), RandomText(rng, 8) + u"/"};
+    for (int path = 0; path < 20; ++path)
+      ExpectSameAnswer(compiled, keywords, folders[path / 4 % 3] + RandomText(rng, 8));
   }
 }
 
