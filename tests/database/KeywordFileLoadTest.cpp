@@ -1,0 +1,292 @@
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "KeywordFileSupport.h"
+#include "SignatureFile.h"
+#include "TempTree.h"
+#include "Unit_Tolvane_ListBox_Encryption.h"
+
+namespace quillane {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using testing::FileEncoding;
+using testing::LineFor;
+
+using namespace std::string_literals;
+
+constexpr std::u16string_view kPassPhrase = u"fixture phrase";
+
+std::u16string Line(std::u16string_view keyword) {
+  const std::string line = LineFor(keyword, kPassPhrase);
+  return std::u16string(line.begin(), line.end());
+}
+
+SignatureLoad LoadText(const TempTree& tree, std::u16string_view text,
+                       FileEncoding encoding = FileEncoding::NoMark) {
+  tree.File("keywords.dll", testing::EncodeFile(text, encoding));
+  return LoadSignatureFile(tree.Path("keywords.dll"), kPassPhrase);
+}
+
+// The same lines in every encoding give the same entries: keywords in Chinese and Latin,
+// an empty line, a line that does not decrypt, and a duplicate.
+class KeywordFileEncoding : public ::testing::TestWithParam<FileEncoding> {};
+
+TEST_P(KeywordFileEncoding, GivesTheSameEntries) {
+  TempTree tree;
+  const std::u16string text = Line(u"色情视频") + u"\r\n\r\n" + Line(u"Hentai") + u"\r\nzz\r\n" +
+                              Line(u"色情视频") + u"\r\n";
+  const SignatureLoad load = LoadText(tree, text, GetParam());
+  EXPECT_EQ(load.status, SignatureLoad::Status::Loaded);
+  EXPECT_THAT(load.entries, ElementsAre(u"色情视频", u"", u"Hentai", u"", u"色情视频"));
+}
+
+std::string EncodingName(const ::testing::TestParamInfo<FileEncoding>& info) {
+  switch (info.param) {
+    case FileEncoding::Utf8Mark: return "Utf8Mark";
+    case FileEncoding::Utf16LeMark: return "Utf16LeMark";
+    case FileEncoding::Utf16BeMark: return "Utf16BeMark";
+    case FileEncoding::NoMark: return "NoMark";
+  }
+  return "Unknown";
+}
+
+INSTANTIATE_TEST_SUITE_P(Marks, KeywordFileEncoding,
+                         ::testing::Values(FileEncoding::Utf8Mark, FileEncoding::Utf16LeMark,
+                                           FileEncoding::Utf16BeMark, FileEncoding::NoMark),
+                         EncodingName);
+
+// Files built from the lines A, B, C around different breaks.
+struct FileCase {
+  const char* name;
+  std::u16string text;  // 'A', 'B', 'C' stand for the lines of the keywords a, b, c
+  std::vector<std::u16string> entries;
+};
+
+std::u16string Expand(std::u16string_view pattern) {
+  std::u16string text;
+  for (const char16_t unit : pattern) {
+    if (unit == u'A' || unit == u'B' || unit == u'C')
+      text += Line(std::u16string(1, static_cast<char16_t>(unit - u'A' + u'a')) + u"-keyword");
+    else
+      text.push_back(unit);
+  }
+  return text;
+}
+
+const FileCase kFileCases[] = {
+    {"Empty", u"", {}},
+    {"ThreeLinesFinalBreak", u"A\r\nB\r\nC\r\n", {u"a-keyword", u"b-keyword", u"c-keyword"}},
+    {"ThreeLinesNoFinalBreak", u"A\r\nB\r\nC", {u"a-keyword", u"b-keyword", u"c-keyword"}},
+    {"BlankSecondLine", u"A\r\n\r\nC\r\n", {u"a-keyword", u"", u"c-keyword"}},
+    {"SpaceAtEndOfLine", u"A\r\nB \r\nC", {u"a-keyword", u"", u"c-keyword"}},
+    {"BlankLineAtEnd", u"A\r\nB\r\n\r\n", {u"a-keyword", u"b-keyword", u""}},
+    {"LoneLf", u"A\nB\nC\n", {u"a-keyword", u"b-keyword", u"c-keyword"}},
+    {"LoneCr", u"A\rB\rC", {u"a-keyword", u"b-keyword", u"c-keyword"}},
+    {"CrCrLf", u"A\r\r\nB", {u"a-keyword", u"", u"b-keyword"}},
+    {"LfCr", u"A\n\rB", {u"a-keyword", u"", u"b-keyword"}},
+    {"Duplicates", u"A\r\nA\r\nB\r\nA", {u"a-keyword", u"a-keyword", u"b-keyword", u"a-keyword"}},
+    {"NulAfterLine", u"A\r\nB\0C\r\nC\r\n"s, {u"a-keyword", u"b-keyword"}},
+    {"NulAtStart", u"\0A\r\n"s, {}},
+    {"NulAfterBreak", u"A\r\n\0B"s, {u"a-keyword"}},
+};
+
+class KeywordFileLines : public ::testing::TestWithParam<FileCase> {};
+
+TEST_P(KeywordFileLines, GiveEntries) {
+  TempTree tree;
+  const SignatureLoad load = LoadText(tree, Expand(GetParam().text));
+  EXPECT_EQ(load.status, SignatureLoad::Status::Loaded);
+  EXPECT_EQ(load.entries, GetParam().entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, KeywordFileLines, ::testing::ValuesIn(kFileCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KeywordFile, NulInsideALineCutsTheLineThere) {
+  TempTree tree;
+  const std::u16string b = Line(u"a keyword of two blocks");
+  const std::u16string text = Line(u"first") + u"\r\n" + b.substr(0, 16) + u'\0' + b.substr(16);
+  const SignatureLoad load = LoadText(tree, text);
+  // Only the first block of the second line is read.
+  EXPECT_THAT(load.entries, ElementsAre(u"first", u"a keywor"));
+}
+
+TEST(KeywordFile, HexLettersInEitherCaseGiveTheSameKeyword) {
+  TempTree tree;
+  std::u16string lower = Line(u"MixedCase");
+  for (char16_t& unit : lower)
+    if (unit >= u'A' && unit <= u'F') unit = static_cast<char16_t>(unit - u'A' + u'a');
+  EXPECT_THAT(LoadText(tree, lower + u"\r\n" + Line(u"MixedCase")).entries,
+              ElementsAre(u"MixedCase", u"MixedCase"));
+}
+
+// A keyword holding CR or LF is split again by the line rules, so the count rises.
+struct BreakInKeyword {
+  const char* name;
+  std::u16string keyword;
+  std::vector<std::u16string> entries;
+};
+
+const BreakInKeyword kBreaksInKeywords[] = {
+    {"Lf", u"one\ntwo", {u"before", u"one", u"two", u"after"}},
+    {"Cr", u"one\rtwo", {u"before", u"one", u"two", u"after"}},
+    {"CrLf", u"one\r\ntwo", {u"before", u"one", u"two", u"after"}},
+    {"FinalLf", u"one\n", {u"before", u"one", u"", u"after"}},  // LF, then the joining CR LF
+    {"FinalCrBeforeJoiningBreak", u"one\r", {u"before", u"one", u"", u"after"}},
+    {"TwoLf", u"one\n\ntwo", {u"before", u"one", u"", u"two", u"after"}},
+};
+
+class KeywordWithBreak : public ::testing::TestWithParam<BreakInKeyword> {};
+
+TEST_P(KeywordWithBreak, BecomesSeveralEntries) {
+  TempTree tree;
+  const SignatureLoad load = LoadText(tree, Line(u"before") + u"\r\n" + Line(GetParam().keyword) +
+                                                u"\r\n" + Line(u"after") + u"\r\n");
+  EXPECT_EQ(load.entries, GetParam().entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, KeywordWithBreak, ::testing::ValuesIn(kBreaksInKeywords),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DecryptListFile, JoinsEveryResultWithCrLf) {
+  TempTree tree;
+  tree.File("k.dll", testing::EncodeFile(Line(u"a") + u"\r\n\r\n" + Line(u"b"), FileEncoding::NoMark));
+  EXPECT_EQ(DecryptListFile(kPassPhrase, tree.Path("k.dll")), u"a\r\n\r\nb\r\n");
+  tree.File("empty.dll");
+  EXPECT_EQ(DecryptListFile(kPassPhrase, tree.Path("empty.dll")), u"");
+}
+
+TEST(DecryptListFile, ThrowsWhenTheFileCannotBeOpened) {
+  TempTree tree;
+  EXPECT_THROW(DecryptListFile(kPassPhrase, tree.Path("none.dll")), std::system_error);
+}
+
+TEST(KeywordFile, WrongPassPhraseDoesNotGiveTheKeyword) {
+  TempTree tree;
+  tree.File("k.dll", testing::EncodeFile(Line(u"keyword") + u"\r\n", FileEncoding::NoMark));
+  const SignatureLoad load = LoadSignatureFile(tree.Path("k.dll"), u"other phrase");
+  EXPECT_EQ(load.status, SignatureLoad::Status::Loaded);
+  EXPECT_THAT(load.entries, ::testing::Not(::testing::Contains(u"keyword")));
+}
+
+TEST(KeywordFile, MissingWhenNoRegularFileIsThere) {
+  TempTree tree;
+  tree.Folder("folder.dll");
+  tree.Link(tree.Path("nowhere"), "dangling.dll");
+  tree.Link(tree.Path("folder.dll"), "to-folder.dll");
+  tree.File("plain-file");
+  for (const std::string& path :
+       {tree.Path("none.dll"), tree.Path("folder.dll"), tree.Path("dangling.dll"),
+        tree.Path("to-folder.dll"), tree.Path("plain-file/below.dll"), std::string()}) {
+    const SignatureLoad load = LoadSignatureFile(path, kPassPhrase);
+    EXPECT_EQ(load.status, SignatureLoad::Status::Missing) << path;
+    EXPECT_THAT(load.entries, IsEmpty()) << path;
+  }
+}
+
+TEST(KeywordFile, LinkToAFileIsFollowed) {
+  TempTree tree;
+  tree.File("real.dll", testing::EncodeFile(Line(u"linked"), FileEncoding::NoMark));
+  tree.Link(tree.Path("real.dll"), "link.dll");
+  const SignatureLoad load = LoadSignatureFile(tree.Path("link.dll"), kPassPhrase);
+  EXPECT_EQ(load.status, SignatureLoad::Status::Loaded);
+  EXPECT_THAT(load.entries, ElementsAre(u"linked"));
+}
+
+// Run as an unprivileged user in a child process: a file it may not open, and a file in a
+// folder it may not search, are there but unreadable.
+TEST(KeywordFile, UnreadableWhenThereButNotPermitted) {
+  TempTree tree;
+  tree.File("closed.dll", testing::EncodeFile(Line(u"secret"), FileEncoding::NoMark));
+  tree.File("locked/inside.dll", testing::EncodeFile(Line(u"secret"), FileEncoding::NoMark));
+  ASSERT_EQ(chmod(tree.Path("closed.dll").c_str(), 0600), 0);
+  ASSERT_EQ(chmod(tree.Path("locked").c_str(), 0700), 0);
+
+  const pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+    if (geteuid() != getuid() || getuid() == 0) _exit(4);
+    int failures = 0;
+    for (const std::string& path : {tree.Path("closed.dll"), tree.Path("locked/inside.dll")}) {
+      const SignatureLoad load = LoadSignatureFile(path, kPassPhrase);
+      if (load.status != SignatureLoad::Status::Unreadable || !load.entries.empty()) ++failures;
+    }
+    _exit(failures == 0 ? 0 : 10 + failures);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  if (WIFEXITED(status) && (WEXITSTATUS(status) == 3 || WEXITSTATUS(status) == 4))
+    GTEST_SKIP() << "cannot run as another user here";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "exit status " << status;
+}
+
+TEST(KeywordFile, UnreadableWhenReadingFails) {
+  // A regular file by its attributes whose first read fails: the memory of this process at
+  // address 0, which is never mapped.
+  const SignatureLoad load = LoadSignatureFile("/proc/self/mem", kPassPhrase);
+  EXPECT_EQ(load.status, SignatureLoad::Status::Unreadable);
+  EXPECT_THAT(load.entries, IsEmpty());
+}
+
+// Large and binary files load in one pass: no crash, and the rules still hold.
+TEST(KeywordFile, LargeFilesLoadInOnePass) {
+  TempTree tree;
+  {
+    // 32 MiB without a break or NUL: one line that does not decrypt.
+    std::ofstream out(tree.Path("garbage.dll"), std::ios::binary);
+    const std::string chunk(1 << 20, 'x');
+    for (int i = 0; i < 32; ++i) out << chunk;
+  }
+  EXPECT_THAT(LoadSignatureFile(tree.Path("garbage.dll"), kPassPhrase).entries, ElementsAre(u""));
+
+  {
+    // 200 000 valid lines.
+    const std::string line = LineFor(u"many", kPassPhrase) + "\r\n";
+    std::ofstream out(tree.Path("many.dll"), std::ios::binary);
+    for (int i = 0; i < 200000; ++i) out << line;
+  }
+  const SignatureLoad many = LoadSignatureFile(tree.Path("many.dll"), kPassPhrase);
+  ASSERT_EQ(many.entries.size(), 200000u);
+  EXPECT_EQ(many.entries.front(), u"many");
+  EXPECT_EQ(many.entries.back(), u"many");
+}
+
+TEST(KeywordFile, BinaryFilesLoadUpToTheirFirstNul) {
+  TempTree tree;
+  std::mt19937 random(7);
+  std::string bytes(8 << 20, '\0');
+  for (char& byte : bytes) byte = static_cast<char>(random() % 255 + 1);  // no NUL yet
+  bytes[4 << 20] = '\0';
+  for (const char* mark : {"", "\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"}) {
+    tree.File("binary.dll", mark + bytes);
+    const SignatureLoad load = LoadSignatureFile(tree.Path("binary.dll"), kPassPhrase);
+    EXPECT_EQ(load.status, SignatureLoad::Status::Loaded) << mark;
+    // Random bytes almost never spell a whole hex line, so nearly every entry is empty.
+    EXPECT_FALSE(load.entries.empty()) << mark;
+  }
+  // An odd number of bytes after a UTF-16 mark leaves half a unit at the end.
+  tree.File("odd.dll", "\xFF\xFE" "A\0B"s);
+  EXPECT_EQ(LoadSignatureFile(tree.Path("odd.dll"), kPassPhrase).status,
+            SignatureLoad::Status::Loaded);
+}
+
+TEST(KeywordFile, DefaultPathIsBesideTheExecutable) {
+  const std::string path = DefaultKeywordFilePath();
+  const std::filesystem::path expectedFolder =
+      std::filesystem::canonical("/proc/self/exe").parent_path();
+  EXPECT_EQ(std::filesystem::path(path).filename(), "Database_Official_Dic.dll");
+  EXPECT_EQ(std::filesystem::path(path).parent_path(), expectedFolder);
+}
+
+}  // namespace
+}  // namespace quillane
