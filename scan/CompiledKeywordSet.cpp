@@ -77,8 +77,7 @@ CompiledKeywordSet::CompiledKeywordSet(std::span<const std::u16string> keywords)
     node.firstLiteral = draft[i].literal;
     node.firstFactor = static_cast<uint32_t>(factorKeywords_.size());
     node.factorCount = static_cast<uint32_t>(draft[i].factors.size());
-    factorKeywords_.insert(factorKeywords_.end(), draft[i].factors.begin(),
-                           draft[i].factors.end());
+    factorKeywords_.insert(factorKeywords_.end(), draft[i].factors.begin(), draft[i].factors.end());
   }
   rootNext_.assign(0x10000, 0);
   for (const auto& [unit, child] : draft[0].children) rootNext_[unit] = child;

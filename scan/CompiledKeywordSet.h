@@ -38,7 +38,7 @@ class CompiledKeywordSet {
   };
 
   struct WildcardKeyword {
-    uint32_t position;     // in the list
+    uint32_t position;       // in the list
     std::u16string pattern;  // "*keyword*", lower-cased, as ContainsAnyKeyword builds it
   };
 
@@ -52,8 +52,8 @@ class CompiledKeywordSet {
   std::vector<uint32_t> edgeTargets_;
   std::vector<uint32_t> factorKeywords_;  // indices into wildcards_
 
-  std::vector<WildcardKeyword> wildcards_;   // in list order
-  std::vector<uint32_t> alwaysTried_;        // wildcard keywords without a plain run, in order
+  std::vector<WildcardKeyword> wildcards_;  // in list order
+  std::vector<uint32_t> alwaysTried_;       // wildcard keywords without a plain run, in order
 
   // Where the pass stood before each unit of the last text.
   struct Progress {

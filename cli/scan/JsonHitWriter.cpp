@@ -20,9 +20,8 @@ void WriteLine(OutputStream& out, const JsonObject& object) {
 }  // namespace
 
 void JsonHitWriter::Hit(const ScanPath& file, std::u16string_view keyword) {
-  JsonObject object{{"type", "hit"},
-                        {"path", Utf16ToUtf8(file.text)},
-                        {"keyword", Utf16ToUtf8(keyword)}};
+  JsonObject object{
+      {"type", "hit"}, {"path", Utf16ToUtf8(file.text)}, {"keyword", Utf16ToUtf8(keyword)}};
   if (!IsValidUtf8(file.native)) object["path_base64"] = EncodeBase64(file.native);
   WriteLine(out_, object);
 }

@@ -62,8 +62,8 @@ void ProgressLine::Update(uint64_t examined, uint64_t hits, std::u16string_view 
   if (now < next_) return;
   next_ = now + kRedrawInterval;
 
-  const std::string counts = "已检查 " + std::to_string(examined) + " 个文件 发现 " +
-                             std::to_string(hits) + " 个 ";
+  const std::string counts =
+      "已检查 " + std::to_string(examined) + " 个文件 发现 " + std::to_string(hits) + " 个 ";
   std::string folder;
   AppendEscapedForTerminal(Utf16ToUtf8(path.substr(0, path.rfind(u'/') + 1)), folder);
   const size_t countColumns = counts.size();  // overestimates: the Chinese take 3 bytes, 2 columns

@@ -54,7 +54,8 @@ ExitCode Scan(const ScanOptions& options, const std::vector<std::u16string>& key
   writer->Summary(totals);
   out.Flush();
   if (out.ReaderGone()) return totals.hits > 0 ? kHitsFound : kNothingFound;
-  if (out.Failed()) throw ScanFailure(std::string("cannot write output: ") + std::strerror(out.Error()));
+  if (out.Failed())
+    throw ScanFailure(std::string("cannot write output: ") + std::strerror(out.Error()));
   PrintStatus(totals);
   if (totals.interrupted) return kInterrupted;
   return totals.hits > 0 ? kHitsFound : kNothingFound;

@@ -42,13 +42,15 @@ std::variant<ScanOptions, ExitCode> ParseScanOptions(int argc, char** argv) {
   app.footer(kFooter);
   app.set_help_flag("-h,--help", "Show this help and exit / 显示帮助");
   app.set_version_flag("--version", QUILLANE_VERSION_TEXT, "Show the version and exit / 显示版本");
-  app.add_option("FOLDER", options.folders, "Folders to scan, with all folders below / 要扫描的文件夹")
+  app.add_option("FOLDER", options.folders,
+                 "Folders to scan, with all folders below / 要扫描的文件夹")
       ->required();
   auto* database = app.add_option(
       "--database", options.database,
       "Encrypted keyword file to use instead of the one beside the program / 指定关键词库文件");
-  app.add_option("--keywords", options.keywordList,
-                 "Plain UTF-8 keyword list, one keyword per line / 纯文本关键词列表 (UTF-8, 每行一个)")
+  app.add_option(
+         "--keywords", options.keywordList,
+         "Plain UTF-8 keyword list, one keyword per line / 纯文本关键词列表 (UTF-8, 每行一个)")
       ->excludes(database);
   app.add_flag("--json", options.json, "Write JSON Lines to stdout / 以 JSON Lines 格式输出");
   app.add_flag("--no-progress", noProgress,

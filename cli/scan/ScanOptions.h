@@ -10,9 +10,9 @@
 namespace quillane {
 
 struct ScanOptions {
-  std::vector<std::string> folders;       // as given, in the system's bytes
-  std::optional<std::string> database;    // --database: another encrypted keyword file
-  std::optional<std::string> keywordList; // --keywords: a plain UTF-8 list
+  std::vector<std::string> folders;        // as given, in the system's bytes
+  std::optional<std::string> database;     // --database: another encrypted keyword file
+  std::optional<std::string> keywordList;  // --keywords: a plain UTF-8 list
   bool json = false;
   bool progress = true;
 };

@@ -15,6 +15,23 @@ void AppendHexEscapes(std::string_view bytes, std::string& out) {
   }
 }
 
+std::string_view NamedEscape(char32_t c) {
+  switch (c) {
+    case '\n':
+      return "\\n";
+    case '\t':
+      return "\\t";
+    case '\r':
+      return "\\r";
+    case 0x1B:
+      return "\\e";
+    case '\\':
+      return "\\\\";
+    default:
+      return {};
+  }
+}
+
 bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
 }  // namespace
@@ -30,15 +47,9 @@ void AppendEscapedForTerminal(std::string_view bytes, std::string& out) {
     }
     const std::string_view sequence = bytes.substr(0, length);
     bytes.remove_prefix(length);
-    switch (c) {
-      case '\n': out += "\\n"; continue;
-      case '\t': out += "\\t"; continue;
-      case '\r': out += "\\r"; continue;
-      case 0x1B: out += "\\e"; continue;
-      case '\\': out += "\\\\"; continue;
-      default: break;
-    }
-    if (IsControl(c))
+    if (const std::string_view named = NamedEscape(c); !named.empty())
+      out += named;
+    else if (IsControl(c))
       AppendHexEscapes(sequence, out);
     else
       out += sequence;

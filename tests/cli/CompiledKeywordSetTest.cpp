@@ -1,5 +1,3 @@
-#include "CompiledKeywordSet.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -7,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "CompiledKeywordSet.h"
 #include "Unit_Tolvane_Function.h"
 #include "Unit_Tolvane_StringSearch.h"
 #include "Utf.h"
@@ -80,9 +79,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Pieces of random keywords and paths: mixed case, folded and unfolded Chinese, letters with
 // case outside ASCII, a surrogate pair and a lone surrogate, and both wildcards.
-const std::vector<std::u16string> kPieces{
-    u"a", u"A", u"b", u"B", u"c", u"/", u".", u"電", u"电", u"影", u"É", u"é", u"Σ", u"σ",
-    u"\U00010400", u"\U00010428", std::u16string(1, char16_t{0xD801}), u"*", u"?"};
+const std::vector<std::u16string> kPieces{u"a",
+                                          u"A",
+                                          u"b",
+                                          u"B",
+                                          u"c",
+                                          u"/",
+                                          u".",
+                                          u"電",
+                                          u"电",
+                                          u"影",
+                                          u"É",
+                                          u"é",
+                                          u"Σ",
+                                          u"σ",
+                                          u"\U00010400",
+                                          u"\U00010428",
+                                          std::u16string(1, char16_t{0xD801}),
+                                          u"*",
+                                          u"?"};
 
 std::u16string RandomText(std::mt19937& rng, size_t maxPieces) {
   std::uniform_int_distribution<size_t> length(0, maxPieces);

@@ -22,7 +22,8 @@ namespace {
 const std::string kHitPrefix = "发现可疑文件:";
 
 std::string StatusLine(size_t examined, size_t hits) {
-  return "共扫描:" + std::to_string(examined) + "个文件 发现" + std::to_string(hits) + "个黄毒文件\n";
+  return "共扫描:" + std::to_string(examined) + "个文件 发现" + std::to_string(hits) +
+         "个黄毒文件\n";
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -62,7 +63,7 @@ struct HitCase {
   const char* name;
   std::vector<std::string> files;  // under scan/
   std::string keywordLines;
-  size_t examined;                  // files that match the masks
+  size_t examined;                // files that match the masks
   std::vector<std::string> hits;  // sorted, under scan/
 };
 
@@ -71,7 +72,8 @@ class HitLines : public ScanCommandTest, public ::testing::WithParamInterface<Hi
 TEST_P(HitLines, ListsEachHitAndTheStatusText) {
   const HitCase& c = GetParam();
   for (const std::string& file : c.files) tree.File("scan/" + file);
-  const ProcessResult result = Scan({"--no-progress", "--keywords", Keywords(c.keywordLines), "scan"});
+  const ProcessResult result =
+      Scan({"--no-progress", "--keywords", Keywords(c.keywordLines), "scan"});
 
   std::vector<std::string> expected;
   for (const std::string& hit : c.hits) expected.push_back(kHitPrefix + "scan/" + hit);
@@ -84,17 +86,27 @@ TEST_P(HitLines, ListsEachHitAndTheStatusText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, HitLines,
-    ::testing::Values(
-        HitCase{"NothingMatches", {"a/notes.txt", "b.jpg"}, "zzz\n", 2, {}},
-        HitCase{"CaseAndTraditionalFolding",
-                {"電影/x.avi", "Foo.JPG", "bar.txt", "foo.doc"}, "电影\nFOO\n", 3,
-                {"Foo.JPG", "電影/x.avi"}},
-        HitCase{"Wildcards", {"avi/film.avi", "film.avi", "abc.txt", "ac.txt"}, "avi*\na?c\n", 4,
-                {"abc.txt", "avi/film.avi"}},
-        HitCase{"EmptyLineMatchesEverything", {"a.txt", "b.doc", "c/d.mp4"}, "zzz\n\nqqq\n", 2,
-                {"a.txt", "c/d.mp4"}},
-        HitCase{"CrLfLineBreaks", {"Foo.JPG", "foo2.gif"}, "\xEF\xBB\xBFjpg\r\nzzz\r\n", 2,
-                {"Foo.JPG"}}),
+    ::testing::Values(HitCase{"NothingMatches", {"a/notes.txt", "b.jpg"}, "zzz\n", 2, {}},
+                      HitCase{"CaseAndTraditionalFolding",
+                              {"電影/x.avi", "Foo.JPG", "bar.txt", "foo.doc"},
+                              "电影\nFOO\n",
+                              3,
+                              {"Foo.JPG", "電影/x.avi"}},
+                      HitCase{"Wildcards",
+                              {"avi/film.avi", "film.avi", "abc.txt", "ac.txt"},
+                              "avi*\na?c\n",
+                              4,
+                              {"abc.txt", "avi/film.avi"}},
+                      HitCase{"EmptyLineMatchesEverything",
+                              {"a.txt", "b.doc", "c/d.mp4"},
+                              "zzz\n\nqqq\n",
+                              2,
+                              {"a.txt", "c/d.mp4"}},
+                      HitCase{"CrLfLineBreaks",
+                              {"Foo.JPG", "foo2.gif"},
+                              "\xEF\xBB\xBFjpg\r\nzzz\r\n",
+                              2,
+                              {"Foo.JPG"}}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(ScanCommandTest, WarnsAboutEachEmptyKeyword) {
@@ -111,9 +123,9 @@ TEST_F(ScanCommandTest, WarnsAboutEachEmptyKeyword) {
 // The same hits in the same order as the walk run with the keyword loop, over links, hidden
 // entries and odd names.
 TEST_F(ScanCommandTest, AgreesWithTheWalkAndTheKeywordLoop) {
-  for (const char* file : {"电影/a.avi", "電影/b.AVI", ".hidden/x.jpg", "deep/er/still/影.mp4",
-                           "film.avi/inner.txt", "Avi.rm", "x.rmvb", "a c.wmv", "n.torrent",
-                           "skip.doc", "tab\tname.gif", "q?.mpeg"})
+  for (const char* file :
+       {"电影/a.avi", "電影/b.AVI", ".hidden/x.jpg", "deep/er/still/影.mp4", "film.avi/inner.txt",
+        "Avi.rm", "x.rmvb", "a c.wmv", "n.torrent", "skip.doc", "tab\tname.gif", "q?.mpeg"})
     tree.File("scan/" + std::string(file));
   tree.Link(tree.Path("scan/电影"), "scan/link");
   tree.Link(tree.Path("scan"), "scan/deep/loop");
@@ -197,8 +209,10 @@ TEST_F(ScanCommandTest, VersionAndHelp) {
 }
 
 TEST_F(ScanCommandTest, JsonNamesTheFirstKeywordOfTheList) {
-  for (const char* file : {"Foo.JPG", "電影/x.avi", "plain.txt"}) tree.File("scan/" + std::string(file));
-  const ProcessResult result = Scan({"--json", "--keywords", Keywords("zzz\nfoo\nJPG\n电影\n"), "scan"});
+  for (const char* file : {"Foo.JPG", "電影/x.avi", "plain.txt"})
+    tree.File("scan/" + std::string(file));
+  const ProcessResult result =
+      Scan({"--json", "--keywords", Keywords("zzz\nfoo\nJPG\n电影\n"), "scan"});
   EXPECT_EQ(result.exitCode, 1);
 
   const std::vector<nlohmann::json> objects = JsonLines(result.out);
@@ -210,18 +224,18 @@ TEST_F(ScanCommandTest, JsonNamesTheFirstKeywordOfTheList) {
     keywordOf[objects[i]["path"]] = objects[i]["keyword"];
   }
   EXPECT_EQ(keywordOf, (std::map<std::string, std::string>{{"scan/Foo.JPG", "foo"},
-                                                          {"scan/電影/x.avi", "电影"}}));
-  EXPECT_EQ(objects.back(), (nlohmann::json{{"type", "summary"},
-                                            {"examined", 3},
-                                            {"hits", 2},
-                                            {"interrupted", false}}));
+                                                           {"scan/電影/x.avi", "电影"}}));
+  EXPECT_EQ(
+      objects.back(),
+      (nlohmann::json{{"type", "summary"}, {"examined", 3}, {"hits", 2}, {"interrupted", false}}));
 }
 
 TEST_F(ScanCommandTest, NameThatIsNotUtf8) {
   tree.File("scan/b\xff.txt");
   const std::string list = Keywords("b\n");
 
-  const std::vector<nlohmann::json> objects = JsonLines(Scan({"--json", "--keywords", list, "scan"}).out);
+  const std::vector<nlohmann::json> objects =
+      JsonLines(Scan({"--json", "--keywords", list, "scan"}).out);
   ASSERT_EQ(objects.size(), 2u);
   EXPECT_EQ(objects[0]["path"], "scan/b\uFFFD.txt");
   EXPECT_EQ(objects[0]["path_base64"], "c2Nhbi9i/y50eHQ=");  // base64 of "scan/b\xff.txt"
@@ -235,7 +249,8 @@ struct EscapeCase {
   std::string escaped;  // its path as a terminal shows it
 };
 
-class ControlCharacters : public ScanCommandTest, public ::testing::WithParamInterface<EscapeCase> {};
+class ControlCharacters : public ScanCommandTest,
+                          public ::testing::WithParamInterface<EscapeCase> {};
 
 TEST_P(ControlCharacters, EscapedOnATerminalAndRawElsewhere) {
   const EscapeCase& c = GetParam();
