@@ -27,6 +27,8 @@ TShellTreeView::TShellTreeView(QWidget* parent) : QTreeView(parent) {
   setRootIsDecorated(true);
   setAutoFillBackground(true);
   setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+  // Folders are read in the background: keep the chosen one in view as its parents arrive.
+  connect(&model_, &QAbstractItemModel::layoutChanged, this, [this] { scrollTo(currentIndex()); });
   connect(this, &QTreeView::clicked, this, &TShellTreeView::FolderChosen);
   connect(this, &QTreeView::activated, this, &TShellTreeView::FolderChosen);
 }
