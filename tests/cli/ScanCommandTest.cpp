@@ -2,6 +2,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "ScanProcess.h"
 #include "SignatureFile.h"
 #include "TempTree.h"
+#include "Unit_Tolvane_Function.h"
 #include "Utf.h"
 
 namespace quillane {
@@ -161,6 +163,29 @@ TEST_F(ScanCommandTest, ReadsTheEncryptedKeywordFile) {
   const ProcessResult result = Scan({"--database", "keywords.dll", "scan"});
   EXPECT_EQ(result.out, kHitPrefix + "scan/Foo.JPG\n");
   EXPECT_EQ(result.exitCode, 1);
+}
+
+// Without --database the program loads the keyword file built beside it.
+TEST_F(ScanCommandTest, ReadsTheKeywordFileBesideItself) {
+  const std::string besideProgram =
+      std::filesystem::path(QUILLANE_SCAN_PATH).replace_filename(kKeywordFileName).string();
+  const SignatureLoad shipped = LoadSignatureFile(besideProgram, DatabasePassPhrase());
+  ASSERT_EQ(shipped.status, SignatureLoad::Status::Loaded);
+  size_t named = 0;
+  for (const std::u16string& keyword : shipped.entries) {
+    // Names that surely hit: plain keywords that folding leaves as they are.
+    if (keyword.empty() || keyword.find_first_of(u"*?/") != keyword.npos ||
+        ToSimplifiedChinese(keyword) != keyword)
+      continue;
+    tree.File("scan/" + Utf16ToUtf8(keyword) + ".txt");
+    if (++named == 5) break;
+  }
+  tree.File("scan/plain.doc");
+
+  const ProcessResult result = Scan({"scan"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(Lines(result.out).size(), named);
+  EXPECT_EQ(result.out, Scan({"--database", besideProgram, "scan"}).out);
 }
 
 struct ErrorCase {
