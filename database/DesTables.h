@@ -3,8 +3,9 @@
 #include <array>
 #include <cstdint>
 
-// The tables of FIPS 46-3, as printed there: bit positions count from 1 at the most
-// significant end of the input.
+// The tables of FIPS 46-3, row by row as printed there: bit positions count from 1 at the
+// most significant end of the input.
+// clang-format off
 namespace quillane::des_tables {
 
 inline constexpr std::array<std::uint8_t, 64> kInitialPermutation = {
@@ -79,3 +80,4 @@ inline constexpr std::array<std::array<std::uint8_t, 64>, 8> kSubstitution = {{
 }};
 
 }  // namespace quillane::des_tables
+// clang-format on

@@ -10,7 +10,7 @@
 namespace quillane {
 
 struct TextEncoding {
-  const char* codePage;  // ICU converter name
+  const char* codePage;    // ICU converter name
   std::size_t markLength;  // bytes of the byte-order mark, which are not text
 };
 

@@ -17,7 +17,8 @@ enum class Presence { Missing, Present, Unknown };
 // other (search permission denied, say) means the file may exist but cannot be reached.
 Presence ProbeKeywordFile(const std::string& path) {
   struct stat st {};
-  if (stat(path.c_str(), &st) == 0) return S_ISREG(st.st_mode) ? Presence::Present : Presence::Missing;
+  if (stat(path.c_str(), &st) == 0)
+    return S_ISREG(st.st_mode) ? Presence::Present : Presence::Missing;
   switch (errno) {
     case ENOENT:
     case ENOTDIR:

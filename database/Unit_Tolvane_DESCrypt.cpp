@@ -94,7 +94,8 @@ int HexDigitValue(char c) {
 DesKey FoldPassPhrase(std::string_view passPhrase) {
   DesKey key{};
   for (std::size_t i = 1; i <= passPhrase.size(); ++i)
-    key[i % 8] = static_cast<std::uint8_t>(key[i % 8] + static_cast<std::uint8_t>(passPhrase[i - 1]));
+    key[i % 8] =
+        static_cast<std::uint8_t>(key[i % 8] + static_cast<std::uint8_t>(passPhrase[i - 1]));
   return key;
 }
 

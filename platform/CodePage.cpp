@@ -30,8 +30,8 @@ void CodePageConverter::DecodePiece(std::string_view bytes, bool last, std::u16s
     out.resize(written + static_cast<size_t>(sourceEnd - source) + 16);
     UChar* target = out.data() + written;
     status = U_ZERO_ERROR;
-    ucnv_toUnicode(converter_, &target, out.data() + out.size(), &source, sourceEnd, nullptr,
-                   last, &status);
+    ucnv_toUnicode(converter_, &target, out.data() + out.size(), &source, sourceEnd, nullptr, last,
+                   &status);
     written = static_cast<size_t>(target - out.data());
   }
   out.resize(written);
@@ -48,9 +48,8 @@ std::u16string CodePageConverter::Decode(std::string_view bytes) {
 std::string CodePageConverter::Encode(std::u16string_view text) {
   std::string out(text.size() * kMaxBytesPerUnit, '\0');
   UErrorCode status = U_ZERO_ERROR;
-  const int32_t written =
-      ucnv_fromUChars(converter_, out.data(), static_cast<int32_t>(out.size()), text.data(),
-                      static_cast<int32_t>(text.size()), &status);
+  const int32_t written = ucnv_fromUChars(converter_, out.data(), static_cast<int32_t>(out.size()),
+                                          text.data(), static_cast<int32_t>(text.size()), &status);
   out.resize(U_SUCCESS(status) ? static_cast<size_t>(written) : 0);
   return out;
 }
@@ -62,9 +61,8 @@ std::optional<std::string> CodePageConverter::EncodeExactly(std::u16string_view 
   ucnv_setFromUCallBack(converter_, UCNV_FROM_U_CALLBACK_STOP, nullptr, &oldAction, &oldContext,
                         &status);
   std::string out(text.size() * kMaxBytesPerUnit, '\0');
-  const int32_t written =
-      ucnv_fromUChars(converter_, out.data(), static_cast<int32_t>(out.size()), text.data(),
-                      static_cast<int32_t>(text.size()), &status);
+  const int32_t written = ucnv_fromUChars(converter_, out.data(), static_cast<int32_t>(out.size()),
+                                          text.data(), static_cast<int32_t>(text.size()), &status);
   UErrorCode restoreStatus = U_ZERO_ERROR;
   ucnv_setFromUCallBack(converter_, oldAction, oldContext, nullptr, nullptr, &restoreStatus);
   if (U_FAILURE(status)) return std::nullopt;

@@ -17,7 +17,8 @@ namespace {
 std::string ReadWholeFile(const std::string& path) {
   std::error_code error;
   std::ifstream in(path, std::ios::binary);
-  if (!std::filesystem::is_regular_file(path, error) || !in) throw SigtoolError("cannot read " + path);
+  if (!std::filesystem::is_regular_file(path, error) || !in)
+    throw SigtoolError("cannot read " + path);
   std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   if (in.bad()) throw SigtoolError("cannot read " + path);
   return content;

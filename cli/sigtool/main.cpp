@@ -1,6 +1,5 @@
 // quillane-sigtool: makes and reads the keyword file the program loads at start.
 #include <CLI/CLI.hpp>
-
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -30,12 +29,15 @@ int Run(int argc, char** argv) {
   std::string passPhraseUtf8 = Utf16ToUtf8(DatabasePassPhrase());
   std::string listPath, outPath, filePath;
 
-  CLI::App* build = app.add_subcommand("build", "Encrypt a plain UTF-8 keyword list into a keyword file");
-  build->add_option("LIST", listPath, "Plain list: one keyword per line, '#' starts a comment")->required();
+  CLI::App* build =
+      app.add_subcommand("build", "Encrypt a plain UTF-8 keyword list into a keyword file");
+  build->add_option("LIST", listPath, "Plain list: one keyword per line, '#' starts a comment")
+      ->required();
   build->add_option("OUT", outPath, "Keyword file to write")->required();
   build->add_option("--pass-phrase", passPhraseUtf8, "Pass phrase instead of the build setting");
 
-  CLI::App* list = app.add_subcommand("list", "Print the signature list loaded from a keyword file");
+  CLI::App* list =
+      app.add_subcommand("list", "Print the signature list loaded from a keyword file");
   list->add_option("FILE", filePath, "Keyword file to read")->required();
   list->add_option("--pass-phrase", passPhraseUtf8, "Pass phrase instead of the build setting");
 

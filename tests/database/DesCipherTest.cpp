@@ -114,7 +114,8 @@ const Folding kFoldings[] = {
     {"SevenBytesLeaveFirstKeyByteZero", "abcdefg", {0, 'a', 'b', 'c', 'd', 'e', 'f', 'g'}},
     {"EighthByteGoesToFirstKeyByte", "abcdefgh", {'h', 'a', 'b', 'c', 'd', 'e', 'f', 'g'}},
     {"NinthByteAddsToSameByteAsFirst", "abcdefghi", {'h', 'a' + 'i', 'b', 'c', 'd', 'e', 'f', 'g'}},
-    {"SumsWrapAt256", "\xF0\xF0\xF0\xF0\xF0\xF0\xF0\xF0\x20",
+    {"SumsWrapAt256",
+     "\xF0\xF0\xF0\xF0\xF0\xF0\xF0\xF0\x20",
      {0xF0, 0x10, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0}},
 };
 

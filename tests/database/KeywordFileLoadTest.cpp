@@ -18,8 +18,8 @@ namespace quillane {
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 using testing::FileEncoding;
+using ::testing::IsEmpty;
 using testing::LineFor;
 
 using namespace std::string_literals;
@@ -52,10 +52,14 @@ TEST_P(KeywordFileEncoding, GivesTheSameEntries) {
 
 std::string EncodingName(const ::testing::TestParamInfo<FileEncoding>& info) {
   switch (info.param) {
-    case FileEncoding::Utf8Mark: return "Utf8Mark";
-    case FileEncoding::Utf16LeMark: return "Utf16LeMark";
-    case FileEncoding::Utf16BeMark: return "Utf16BeMark";
-    case FileEncoding::NoMark: return "NoMark";
+    case FileEncoding::Utf8Mark:
+      return "Utf8Mark";
+    case FileEncoding::Utf16LeMark:
+      return "Utf16LeMark";
+    case FileEncoding::Utf16BeMark:
+      return "Utf16BeMark";
+    case FileEncoding::NoMark:
+      return "NoMark";
   }
   return "Unknown";
 }
@@ -160,7 +164,8 @@ INSTANTIATE_TEST_SUITE_P(Rules, KeywordWithBreak, ::testing::ValuesIn(kBreaksInK
 
 TEST(DecryptListFile, JoinsEveryResultWithCrLf) {
   TempTree tree;
-  tree.File("k.dll", testing::EncodeFile(Line(u"a") + u"\r\n\r\n" + Line(u"b"), FileEncoding::NoMark));
+  tree.File("k.dll",
+            testing::EncodeFile(Line(u"a") + u"\r\n\r\n" + Line(u"b"), FileEncoding::NoMark));
   EXPECT_EQ(DecryptListFile(kPassPhrase, tree.Path("k.dll")), u"a\r\n\r\nb\r\n");
   tree.File("empty.dll");
   EXPECT_EQ(DecryptListFile(kPassPhrase, tree.Path("empty.dll")), u"");
@@ -275,7 +280,9 @@ TEST(KeywordFile, BinaryFilesLoadUpToTheirFirstNul) {
     EXPECT_FALSE(load.entries.empty()) << mark;
   }
   // An odd number of bytes after a UTF-16 mark leaves half a unit at the end.
-  tree.File("odd.dll", "\xFF\xFE" "A\0B"s);
+  tree.File("odd.dll",
+            "\xFF\xFE"
+            "A\0B"s);
   EXPECT_EQ(LoadSignatureFile(tree.Path("odd.dll"), kPassPhrase).status,
             SignatureLoad::Status::Loaded);
 }

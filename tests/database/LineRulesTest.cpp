@@ -35,9 +35,7 @@ const SplitCase kSplitCases[] = {
 
 class LineSplitting : public ::testing::TestWithParam<SplitCase> {};
 
-TEST_P(LineSplitting, GivesLines) {
-  EXPECT_EQ(SplitLines(GetParam().text), GetParam().lines);
-}
+TEST_P(LineSplitting, GivesLines) { EXPECT_EQ(SplitLines(GetParam().text), GetParam().lines); }
 
 INSTANTIATE_TEST_SUITE_P(Rules, LineSplitting, ::testing::ValuesIn(kSplitCases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -50,9 +48,19 @@ struct EncodingCase {
 };
 
 const EncodingCase kEncodingCases[] = {
-    {"Utf8Mark", "\xEF\xBB\xBF" "41", "UTF-8", 3},
-    {"Utf16LeMark", "\xFF\xFE" "4\0"s, "UTF-16LE", 2},
-    {"Utf16BeMark", "\xFE\xFF" "\0" "4"s, "UTF-16BE", 2},
+    {"Utf8Mark",
+     "\xEF\xBB\xBF"
+     "41",
+     "UTF-8", 3},
+    {"Utf16LeMark",
+     "\xFF\xFE"
+     "4\0"s,
+     "UTF-16LE", 2},
+    {"Utf16BeMark",
+     "\xFE\xFF"
+     "\0"
+     "4"s,
+     "UTF-16BE", 2},
     {"NoMark", "41", kAnsiCodePage, 0},
     {"Empty", "", kAnsiCodePage, 0},
     {"CutUtf8Mark", "\xEF\xBB", kAnsiCodePage, 0},
