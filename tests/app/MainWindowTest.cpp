@@ -2,7 +2,10 @@
 
 #include <QApplication>
 
+#include "KeywordLineEncryption.h"
+#include "SignatureFile.h"
 #include "TempTree.h"
+#include "Utf.h"
 #include "WindowFixture.h"
 
 namespace quillane {
@@ -38,6 +41,19 @@ TEST_F(MainWindow, LoadRunsAtStartAndShowsCountZeroWithoutKeywordFile) {
   EXPECT_EQ(Form1->StatusBar1->PanelText(1), "黄毒库特征码:0条");
   EXPECT_EQ(Form1->StatusBar1->PanelText(0), "");
   EXPECT_EQ(Form1->ListBox_WindowsTitleList_Official->Count(), 0);
+}
+
+TEST_F(MainWindow, LoadFillsTheListInFileOrderAndShowsItsSize) {
+  TempTree tree;
+  const std::string phrase = Utf16ToUtf8(DatabasePassPhrase());
+  tree.File("keywords.dll", EncryptKeywordLine("beta", phrase) + "\r\n\r\n" +
+                                EncryptKeywordLine("alpha", phrase) + "\r\n");
+  TearDown();
+  StartProgram(tree.Path("keywords.dll"));
+  EXPECT_EQ(Form1->StatusBar1->PanelText(1), "黄毒库特征码:3条");
+  const auto entries = Form1->ListBox_WindowsTitleList_Official->Snapshot();
+  EXPECT_EQ(*entries, (std::vector<std::u16string>{u"beta", u"", u"alpha"}));
+  EXPECT_EQ(Form1->ListBox_WindowsTitleList_Official->item(2)->text(), "alpha");
 }
 
 TEST_F(MainWindow, FolderOfTheKeywordFileNameCountsAsNoFile) {

@@ -1,0 +1,55 @@
+#include <gmock/gmock.h>
+#include <stdio.h>
+
+#include <QStringList>
+
+#include "Controls.h"
+#include "TempTree.h"
+#include "Utf.h"
+#include "WindowFixture.h"
+
+namespace quillane {
+namespace {
+
+// Both programs stand on the same walk and keyword semantics; the terminal one uses a
+// compiled matcher. On one tree and one keyword file they must list the same hits in the
+// same order.
+class WindowAndScanCommand : public WindowTest {
+ protected:
+  void SetUp() override { StartProgram(QUILLANE_KEYWORD_FILE); }
+
+  static QStringList ScanCommandHits(const std::string& folder) {
+    const std::string command = std::string("'") + QUILLANE_SCAN_PATH + "' --no-progress --database '" +
+                                QUILLANE_KEYWORD_FILE + "' '" + folder + "' 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    for (size_t n; pipe != nullptr && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+      out.append(buffer, n);
+    if (pipe != nullptr) pclose(pipe);
+    return ToQString(Utf8ToUtf16(out)).split('\n', Qt::SkipEmptyParts);
+  }
+};
+
+TEST_F(WindowAndScanCommand, SameHitsInTheSameOrder) {
+  ASSERT_GT(Form1->ListBox_WindowsTitleList_Official->Count(), 10);
+  TempTree tree;
+  for (const char* f :
+       {"视频/色情电影合集.AVI", "視頻/色情電影/01.mp4", "docs/report.txt", "music/song.mp3",
+        "Downloads/PORN/clip.wmv", "Downloads/holiday.jpg", "a/b/c/d/成人视频.rmvb",
+        "a/b/readme.txt", "黄片.torrent", "bad\xff/黄色小说.txt", "photos/IMG_0001.JPG",
+        "src/main.cpp", "film.avi/notes.txt"})
+    tree.File(f);
+  tree.Link(tree.Path("视频"), "a/to-sibling");
+  tree.Link(tree.root(), "a/b/loop");
+
+  Form1->cbb1->ChooseFolder(QString::fromStdString(tree.root()));
+  Form1->Button_StatScan->click();
+  const QStringList windowHits = Form1->mmo1->toPlainText().split('\n', Qt::SkipEmptyParts);
+
+  EXPECT_GE(windowHits.size(), 6);
+  EXPECT_EQ(windowHits, ScanCommandHits(tree.root()));
+}
+
+}  // namespace
+}  // namespace quillane
