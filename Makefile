@@ -2,7 +2,7 @@
 PRESET ?= release
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test bench clean
+.PHONY: deps configure build run test bench package package-check clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -21,6 +21,13 @@ test: build
 
 bench: build
 	bash bench/run.sh build/$(PRESET)
+
+package: build
+	cd build/$(PRESET) && cpack
+
+# Installs the package on this machine and starts the installed program: for CI machines.
+package-check: package
+	bash scripts/check-package.sh build/$(PRESET)
 
 clean:
 	rm -rf build
