@@ -6,6 +6,7 @@
 
 #include "ExecutablePath.h"
 #include "LineBreaks.h"
+#include "PathErrors.h"
 #include "Unit_Tolvane_ListBox_Encryption.h"
 
 namespace quillane {
@@ -19,16 +20,7 @@ Presence ProbeKeywordFile(const std::string& path) {
   struct stat st {};
   if (stat(path.c_str(), &st) == 0)
     return S_ISREG(st.st_mode) ? Presence::Present : Presence::Missing;
-  switch (errno) {
-    case ENOENT:
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP:
-    case EINVAL:
-      return Presence::Missing;
-    default:
-      return Presence::Unknown;
-  }
+  return ErrorMeansAbsent(errno) ? Presence::Missing : Presence::Unknown;
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include "PathErrors.h"
+
 namespace quillane {
 
 FolderProbe ProbeFolder(const std::string& path) {
@@ -14,16 +16,8 @@ FolderProbe ProbeFolder(const std::string& path) {
     if (!S_ISDIR(st.st_mode)) return {};
     return {true, FolderIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)}};
   }
-  switch (errno) {
-    case ENOENT:
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP:
-    case EINVAL:
-      return {};
-    default:
-      return {true, std::nullopt};
-  }
+  if (ErrorMeansAbsent(errno)) return {};
+  return {true, std::nullopt};
 }
 
 FolderListing::FolderListing(const std::string& folderPath) : dir_(opendir(folderPath.c_str())) {}
