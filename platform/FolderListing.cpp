@@ -1,6 +1,5 @@
 #include "FolderListing.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -20,29 +19,37 @@ FolderProbe ProbeFolder(const std::string& path) {
   return {true, std::nullopt};
 }
 
-FolderListing::FolderListing(const std::string& folderPath) : dir_(opendir(folderPath.c_str())) {}
-
-FolderListing::~FolderListing() {
-  if (dir_ != nullptr) closedir(dir_);
+FolderListing::FolderListing(const std::string& folderPath) : folder_(folderPath) {
+  DIR* dir = opendir(folderPath.c_str());
+  if (dir == nullptr) return;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string_view name(entry->d_name);
+    entries_.push_back({names_.size(), name.size(), entry->d_type});
+    names_.append(name);
+  }
+  closedir(dir);
+  if (!folder_.empty() && folder_.back() != '/') folder_.push_back('/');
 }
 
 bool FolderListing::Next() {
-  if (dir_ == nullptr) return false;
-  errno = 0;
-  const dirent* entry = readdir(dir_);
-  if (entry == nullptr) return false;
-  name_ = entry->d_name;
-  type_ = entry->d_type;
+  if (current_ >= entries_.size()) return false;
+  ++current_;
   return true;
 }
 
+std::string_view FolderListing::Name() const {
+  const Entry& entry = entries_[current_ - 1];
+  return std::string_view(names_).substr(entry.offset, entry.length);
+}
+
 bool FolderListing::IsFolder() const {
-  if (type_ == DT_DIR) return true;
-  if (type_ != DT_LNK && type_ != DT_UNKNOWN) return false;
+  const unsigned char type = entries_[current_ - 1].type;
+  if (type == DT_DIR) return true;
+  if (type != DT_LNK && type != DT_UNKNOWN) return false;
   // A link carries the folder bit when its target is a folder.
   struct stat st {};
-  const std::string name(name_);
-  return fstatat(dirfd(dir_), name.c_str(), &st, 0) == 0 && S_ISDIR(st.st_mode);
+  const std::string path = folder_ + std::string(Name());
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 }  // namespace quillane

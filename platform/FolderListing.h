@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quillane {
 
@@ -27,27 +28,32 @@ struct FolderProbe {
 // will then fail.
 FolderProbe ProbeFolder(const std::string& path);
 
-// An open listing of one folder, entries in the order the system gives them ("." and ".."
-// included). Closed when it goes out of scope.
+// The entries of one folder in the order the system gives them ("." and ".." included).
+// The folder is read whole and closed at once, so a walk holds no open folder per level and
+// cannot run out of file handles however deep it goes.
 class FolderListing {
  public:
   explicit FolderListing(const std::string& folderPath);
-  ~FolderListing();
-  FolderListing(const FolderListing&) = delete;
-  FolderListing& operator=(const FolderListing&) = delete;
 
-  // Moves to the next entry; false at the end, on any error, or when the folder could not
-  // be opened.
+  // Moves to the next entry; false at the end, or at once when the folder could not be
+  // listed. A read error ends the listing where it happened.
   bool Next();
 
-  std::string_view Name() const { return name_; }
+  std::string_view Name() const;
   // The folder bit: a folder, or a link whose target is a folder.
   bool IsFolder() const;
 
  private:
-  DIR* dir_ = nullptr;
-  std::string_view name_;
-  unsigned char type_ = DT_UNKNOWN;
+  struct Entry {
+    size_t offset;  // into names_
+    size_t length;
+    unsigned char type;
+  };
+
+  std::string folder_;
+  std::string names_;  // every name, one after the other
+  std::vector<Entry> entries_;
+  size_t current_ = 0;  // one past the current entry
 };
 
 }  // namespace quillane

@@ -1,8 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/socket.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -203,6 +202,29 @@ TEST(FolderScan, UnreadableFolderIsPassedOverAndTheRestIsWalked) {
   for (size_t start = 0, end; (end = out.find('\n', start)) != std::string::npos; start = end + 1)
     tested.push_back(out.substr(start, end - start));
   EXPECT_THAT(tested, UnorderedElementsAreArray(Under(tree, {"open/seen.txt", "top.txt"})));
+}
+
+// Every level of a deep walk is still open when the bottom is reached; none may be lost for
+// want of file handles. The child runs with very few of them.
+TEST(FolderScan, DeeperThanTheFileHandleLimit) {
+  TempTree tree;
+  std::string deep;
+  for (int level = 0; level < 300; ++level) deep += "d/";
+  tree.File(deep + "bottom.txt");
+  tree.File("top.txt");
+
+  const pid_t child = fork();
+  if (child == 0) {
+    const rlimit few{24, 24};
+    if (setrlimit(RLIMIT_NOFILE, &few) != 0) _exit(3);
+    RecordingHost host;
+    Scan(host, tree.root());
+    _exit(host.counted == 2 ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace
