@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <QApplication>
+#include <QFile>
 
 #include "KeywordLineEncryption.h"
 #include "SignatureFile.h"
@@ -80,6 +81,21 @@ TEST_F(MainWindow, BannerAndIcon) {
   EXPECT_FALSE(Form1->windowIcon().isNull());
   EXPECT_THAT(Form1->windowIcon().availableSizes(), ::testing::Contains(QSize(16, 16)));
   EXPECT_THAT(Form1->windowIcon().availableSizes(), ::testing::Contains(QSize(128, 128)));
+}
+
+// The banner file itself: a baseline JPEG (start-of-frame marker C0, never the progressive C2).
+TEST(Banner, IsABaselineJpegOfTheWindowsWidth) {
+  QFile file(QUILLANE_BANNER_FILE);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  ASSERT_TRUE(bytes.startsWith("\xFF\xD8"));
+  const qsizetype baseline = bytes.indexOf("\xFF\xC0");
+  ASSERT_GE(baseline, 0);
+  EXPECT_LT(bytes.indexOf("\xFF\xC2"), 0);
+  // Frame header: length (2), precision (1), height (2), width (2).
+  const auto at = [&](qsizetype i) { return static_cast<unsigned char>(bytes[baseline + i]); };
+  EXPECT_EQ(at(5) << 8 | at(6), 105);
+  EXPECT_EQ(at(7) << 8 | at(8), 600);
 }
 
 TEST_F(MainWindow, ButtonsCarryTheirCaptions) {
