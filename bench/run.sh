@@ -33,7 +33,7 @@ echo "Tree: $(cat "$data/stats.json")"
 files=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["files"])' "$data/stats.json")
 
 if [ "${SKIP_GBENCH:-0}" != 1 ]; then
-  for exe in quillane_bench_matching quillane_bench_walk; do
+  for exe in quillane_bench_matching quillane_bench_walk quillane_bench_window; do
     if [ ! -x "$build/bench/$exe" ]; then
       echo "missing $build/bench/$exe: build the bench targets first" >&2
       exit 2
@@ -45,6 +45,9 @@ if [ "${SKIP_GBENCH:-0}" != 1 ]; then
   echo
   echo "== Walk (time/file: per examined file; time/entry: per file of a stretch no mask matches)"
   QUILLANE_BENCH_TMP="$cache" "$build/bench/quillane_bench_walk" --benchmark_min_time="${MIN_TIME:-0.5}"
+  echo
+  echo "== Window scan (beyond_wait/file: wall time per examined file less the 5 ms wait)"
+  "$build/bench/quillane_bench_window"
 fi
 
 [ "${SKIP_SIDE:-0}" = 1 ] && exit 0
