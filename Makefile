@@ -31,3 +31,13 @@ package-check: package
 
 clean:
 	rm -rf build
+
+# The whole test suite, window tests included, built with AddressSanitizer, LeakSanitizer and
+# UBSan (the asan preset). Test discovery and the keyword-file build run sanitized programs
+# too, so they get the same leak suppressions as the tests.
+.PHONY: test-asan
+test-asan: deps
+	cmake --preset asan
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp \
+	  cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
