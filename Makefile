@@ -32,6 +32,15 @@ package-check: package
 clean:
 	rm -rf build
 
+# libFuzzer targets of the core (clang 14), each run FUZZ_SECONDS from its seed corpus.
+FUZZ_SECONDS ?= 60
+.PHONY: fuzz
+fuzz: deps
+	bash scripts/install-fuzz-deps.sh
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	bash scripts/run-fuzzers.sh build/fuzz $(FUZZ_SECONDS)
+
 # The whole test suite, window tests included, built with AddressSanitizer, LeakSanitizer and
 # UBSan (the asan preset). Test discovery and the keyword-file build run sanitized programs
 # too, so they get the same leak suppressions as the tests.

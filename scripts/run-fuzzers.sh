@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Runs every fuzz target of a build for a bounded time, each from a scratch copy of its
+# committed seed corpus, one after the other. Fails when any target stops on a finding; the
+# input that found it is kept in the scratch folder, whose path is printed.
+#
+# Usage: run-fuzzers.sh [BUILD_DIR] [SECONDS]   (defaults: build/fuzz, 60)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build_dir=${1:-build/fuzz}
+seconds=${2:-60}
+corpus_root=tests/fuzz/corpus
+work=$(mktemp -d "${TMPDIR:-/tmp}/quillane-fuzz-run.XXXXXX")
+
+failed=()
+for seeds in "$corpus_root"/*/; do
+  target=$(basename "$seeds")
+  binary="$build_dir/tests/fuzz/$target"
+  if [ ! -x "$binary" ]; then
+    echo "run-fuzzers: $binary is missing (build the fuzz preset first)" >&2
+    exit 2
+  fi
+  corpus="$work/$target/corpus"
+  findings="$work/$target/findings"
+  mkdir -p "$corpus" "$findings"
+  cp "$seeds"/* "$corpus"/
+  echo "== $target: ${seconds}s from $(ls "$corpus" | wc -l) seeds"
+  # New inputs go to the scratch corpus only; the seeds in the tree stay as committed.
+  if "$binary" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -print_final_stats=1 \
+      -artifact_prefix="$findings/" "$corpus" >"$work/$target/log" 2>&1; then
+    grep -E '^(stat::number_of_executed_units|stat::new_units_added|#[0-9]+ +DONE)' \
+      "$work/$target/log" || true
+  else
+    echo "run-fuzzers: $target found a fault; log and input in $work/$target" >&2
+    tail -n 40 "$work/$target/log" >&2
+    failed+=("$target")
+  fi
+done
+
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "run-fuzzers: faults found by: ${failed[*]}" >&2
+  exit 1
+fi
+rm -rf "$work"
+echo "run-fuzzers: every target ran ${seconds}s without a finding"
