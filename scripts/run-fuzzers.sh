@@ -25,8 +25,9 @@ for seeds in "$corpus_root"/*/; do
   mkdir -p "$corpus" "$findings"
   cp "$seeds"/* "$corpus"/
   echo "== $target: ${seconds}s from $(ls "$corpus" | wc -l) seeds"
-  # New inputs go to the scratch corpus only; the seeds in the tree stay as committed.
-  if "$binary" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -print_final_stats=1 \
+  # New inputs go to the scratch corpus only; the seeds in the tree stay as committed. Files a
+  # target writes for itself land in the scratch folder too (libFuzzer exits without cleanup).
+  if TMPDIR="$work/$target" "$binary" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -print_final_stats=1 \
       -artifact_prefix="$findings/" "$corpus" >"$work/$target/log" 2>&1; then
     grep -E '^(stat::number_of_executed_units|stat::new_units_added|#[0-9]+ +DONE)' \
       "$work/$target/log" || true
