@@ -12,7 +12,10 @@ QString ToQString(std::u16string_view text) {
   return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
 }
 
-TLabel::TLabel(const QString& caption, QWidget* parent) : QLabel(parent) { SetCaption(caption); }
+TLabel::TLabel(const QString& caption, QWidget* parent) : QLabel(parent) {
+  setTextFormat(Qt::PlainText);
+  SetCaption(caption);
+}
 
 void TLabel::SetCaption(const QString& caption) {
   setText(caption);

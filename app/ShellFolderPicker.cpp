@@ -28,7 +28,8 @@ TShellTreeView::TShellTreeView(QWidget* parent) : QTreeView(parent) {
   setAutoFillBackground(true);
   setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
   // Folders are read in the background: keep the chosen one in view as its parents arrive.
-  connect(&model_, &QAbstractItemModel::layoutChanged, this, [this] { scrollTo(currentIndex()); });
+  followChosen_ = connect(&model_, &QAbstractItemModel::layoutChanged, this,
+                          [this] { scrollTo(currentIndex()); });
   connect(this, &QTreeView::clicked, this, &TShellTreeView::FolderChosen);
   connect(this, &QTreeView::activated, this, &TShellTreeView::FolderChosen);
 }
@@ -41,7 +42,13 @@ void TShellTreeView::SelectFolder(const QString& path) {
   scrollTo(index);
 }
 
+void TShellTreeView::keyPressEvent(QKeyEvent* event) {
+  disconnect(followChosen_);  // once the user moves around, the view is theirs
+  QTreeView::keyPressEvent(event);
+}
+
 void TShellTreeView::mousePressEvent(QMouseEvent* event) {
+  disconnect(followChosen_);
   // A right click selects the folder under the mouse, as a left click does.
   if (event->button() == Qt::RightButton) {
     const QModelIndex index = indexAt(event->position().toPoint());

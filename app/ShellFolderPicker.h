@@ -17,6 +17,7 @@ class TShellTreeView : public QTreeView {
   void SelectFolder(const QString& path);
 
  protected:
+  void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
@@ -24,6 +25,7 @@ class TShellTreeView : public QTreeView {
 
   QFileSystemModel model_;
   TShellComboBox* combo_ = nullptr;
+  QMetaObject::Connection followChosen_;
 };
 
 // The chosen folder, with a drop-down of well-known places; a typed path is chosen with Enter.

@@ -115,6 +115,7 @@ void TForm1::CreateComponents() {
   Image1->setPixmap(QPixmap(":/pictures/banner.jpg"));
 
   ScanLable = new QLabel(GroupBox1);
+  ScanLable->setTextFormat(Qt::PlainText);  // it shows file names, which may look like markup
   ScanLable->setGeometry(2, 311, 588, 21);
   ScanLable->setFont(FontOf({"Times New Roman", "Liberation Serif"}, 12));
 
@@ -157,12 +158,13 @@ void TForm1::CreateComponents() {
   Button3 = new TButton("更多", this);
   Button3->setGeometry(347, 478, 75, 25);
 
+  setTabOrder(Button2, PageControl2);
+  setTabOrder(PageControl2, ShellTreeView1);
   setTabOrder(ShellTreeView1, mmo1);
   setTabOrder(mmo1, Button_StatScan);
   setTabOrder(Button_StatScan, Button_StopScan);
   setTabOrder(Button_StopScan, cbb1);
-  setTabOrder(cbb1, Button2);
-  setTabOrder(Button2, Button1);
+  setTabOrder(cbb1, Button1);
   setTabOrder(Button1, Button3);
 }
 

@@ -6,8 +6,23 @@
 #include "Unit_Tolvane_StringSearch.h"
 
 namespace quillane {
+namespace {
 
-void WindowScanHost::ShowPath(std::u16string_view path) { form_.ScanLable->setText(ToQString(path)); }
+// A path as one line of text. Names on this system may hold line breaks, which would split a
+// hit over several memo lines and throw the hit count off; they show as U+FFFD, as bytes that
+// are not UTF-8 do.
+QString OneLine(std::u16string_view path) {
+  QString text = ToQString(path);
+  for (QChar& c : text) {
+    if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+      c = QChar::ReplacementCharacter;
+  }
+  return text;
+}
+
+}  // namespace
+
+void WindowScanHost::ShowPath(std::u16string_view path) { form_.ScanLable->setText(OneLine(path)); }
 
 void WindowScanHost::ProcessMessages() { Application->ProcessMessages(); }
 
@@ -20,7 +35,7 @@ bool WindowScanHost::ContainsAnyKeyword(std::u16string_view foldedPath) {
 }
 
 void WindowScanHost::ReportHit(const ScanPath& file) {
-  form_.mmo1->AppendLine("发现可疑文件:" + ToQString(file.text));
+  form_.mmo1->AppendLine("发现可疑文件:" + OneLine(file.text));
 }
 
 void WindowScanHost::WaitAfterFile() { DelayWithMessages(Application->Messages(), 5); }

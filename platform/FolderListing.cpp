@@ -19,6 +19,13 @@ FolderProbe ProbeFolder(const std::string& path) {
   return {true, std::nullopt};
 }
 
+bool CanListFolder(const std::string& path) {
+  DIR* dir = opendir(path.c_str());
+  if (dir == nullptr) return false;
+  closedir(dir);
+  return true;
+}
+
 FolderListing::FolderListing(const std::string& folderPath) : folder_(folderPath) {
   DIR* dir = opendir(folderPath.c_str());
   if (dir == nullptr) return;

@@ -28,6 +28,9 @@ struct FolderProbe {
 // will then fail.
 FolderProbe ProbeFolder(const std::string& path);
 
+// Whether the folder can be opened for listing now.
+bool CanListFolder(const std::string& path);
+
 // The entries of one folder in the order the system gives them ("." and ".." included).
 // The folder is read whole and closed at once, so a walk holds no open folder per level and
 // cannot run out of file handles however deep it goes.

@@ -20,8 +20,12 @@ namespace quillane {
 namespace {
 
 void CheckFolders(const std::vector<std::string>& folders) {
-  for (const std::string& folder : folders)
+  for (const std::string& folder : folders) {
     if (!ProbeFolder(folder).isFolder) throw ScanFailure(folder + ": no such folder");
+    // The walk passes over a folder it cannot list; for the folder asked for that would
+    // read as "nothing found".
+    if (!CanListFolder(folder)) throw ScanFailure(folder + ": cannot list this folder");
+  }
 }
 
 // The window's status text.
@@ -70,7 +74,7 @@ int Run(int argc, char** argv) {
   try {
     CheckFolders(options.folders);
     return Scan(options, LoadKeywords(options));
-  } catch (const ScanFailure& failure) {
+  } catch (const std::exception& failure) {
     PrintError(failure.what());
     return kScanError;
   }

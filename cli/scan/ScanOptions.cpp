@@ -30,7 +30,8 @@ constexpr const char* kFooter =
     "  0    nothing found / 未发现可疑文件\n"
     "  1    suspicious files found / 发现可疑文件\n"
     "  2    error: bad option, keyword file missing or unreadable, folder that does not exist\n"
-    "       错误: 选项无效, 关键词文件不存在或无法读取, 文件夹不存在\n"
+    "       or cannot be listed\n"
+    "       错误: 选项无效, 关键词文件不存在或无法读取, 文件夹不存在或无法读取\n"
     "  130  interrupted by Ctrl-C (the summary is still written) / 被 Ctrl-C 中断\n";
 
 }  // namespace
@@ -50,7 +51,9 @@ std::variant<ScanOptions, ExitCode> ParseScanOptions(int argc, char** argv) {
       "Encrypted keyword file to use instead of the one beside the program / 指定关键词库文件");
   app.add_option(
          "--keywords", options.keywordList,
-         "Plain UTF-8 keyword list, one keyword per line / 纯文本关键词列表 (UTF-8, 每行一个)")
+         "Plain UTF-8 keyword list, one keyword per line, taken as it stands: blank lines\n"
+         "are empty keywords and '#' is an ordinary character (unlike the commented list\n"
+         "quillane-sigtool build reads) / 纯文本关键词列表 (UTF-8, 每行一个, 原样使用)")
       ->excludes(database);
   app.add_flag("--json", options.json, "Write JSON Lines to stdout / 以 JSON Lines 格式输出");
   app.add_flag("--no-progress", noProgress,

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLineEdit>
+#include <QTest>
 
 #include "KeywordLineEncryption.h"
 #include "SignatureFile.h"
@@ -123,7 +125,7 @@ TEST_F(MainWindow, FolderPickerStartsOnTheDesktopAndTakesATypedPath) {
   const QString folder = QString::fromStdString(tree.root());
   Form1->cbb1->setEditText(folder);
   EXPECT_EQ(Form1->cbb1->Path(), DesktopFolder());  // typing alone chooses nothing
-  Form1->cbb1->ChooseFolder(folder);
+  QTest::keyClick(Form1->cbb1->lineEdit(), Qt::Key_Return);
   EXPECT_EQ(Form1->cbb1->Path(), folder);
 }
 

@@ -47,6 +47,30 @@ TEST_F(WindowScan, ListsHitsAsFoundAndCountsAcrossScans) {
   EXPECT_EQ(Form1->StatusBar1->PanelText(0), Status(before + 12, 6));
 }
 
+TEST_F(WindowScan, NamesShowAsPlainTextAndEachHitStaysOneLine) {
+  TempTree tree;
+  tree.File("<b>bold</b>.txt");
+  tree.File("two\nlines.txt");
+  tree.File("para\xE2\x80\xA9graph.txt");  // U+2029
+  Keywords({u""});
+  Choose(tree.root());
+  const int before = ScannedFileCount;
+  QStringList shown;
+  WhenServed([&] {
+    if (Label().contains("<b>")) shown << Label();
+    return false;
+  });
+  Form1->Button_StatScan->click();
+
+  EXPECT_EQ(Form1->ScanLable->textFormat(), Qt::PlainText);
+  ASSERT_FALSE(shown.isEmpty());
+  EXPECT_EQ(shown.first(), QString::fromStdString(tree.Path("<b>bold</b>.txt")));
+  EXPECT_THAT(MemoLines(), UnorderedElementsAreArray(QStringList{
+                               Hit(tree.Path("<b>bold</b>.txt")), Hit(tree.Path("two\uFFFDlines.txt")),
+                               Hit(tree.Path("para\uFFFDgraph.txt"))}));
+  EXPECT_EQ(Form1->StatusBar1->PanelText(0), Status(before + 3, 3));
+}
+
 TEST_F(WindowScan, NoFolderOrMissingFolderChangesNothing) {
   const int before = ScannedFileCount;
   for (const std::string& folder : {std::string(), std::string("/nonexistent/folder")}) {

@@ -275,6 +275,15 @@ mid_scan closing "$C" close_other
 runner=()
 check_lines closing 1500 "$top/closing.expected"
 
+echo "== a folder asked for that cannot be listed is an error, not an empty result"
+runner=("${as_scanner_user[@]}")
+scan unlistable "$C/closed"
+runner=()
+rc=$(cat "$top/unlistable.rc")
+[ "$rc" = 2 ] || fail unlistable "exit status $rc, expected 2"
+[ "$(wc -l <"$top/unlistable.err")" = 1 ] && grep -q '^quillane-scan: .*cannot list' "$top/unlistable.err" ||
+  fail unlistable "stderr is '$(cat "$top/unlistable.err")', expected one quillane-scan: line"
+
 if [ "$failures" -gt 0 ]; then
   echo "$failures check(s) failed" >&2
   exit 1

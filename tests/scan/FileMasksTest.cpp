@@ -3,7 +3,6 @@
 #include <random>
 
 #include "FileMasks.h"
-#include "GlobMatch.h"
 
 namespace quillane {
 namespace {
@@ -45,9 +44,19 @@ INSTANTIATE_TEST_SUITE_P(
                       MaskCase{u"/d/x.ｔｘｔ", false},  // only ASCII letters fold
                       MaskCase{u"/d/x.TXT ", false}, MaskCase{u"", false}));
 
-// Masks of the form "*literal" take a shortcut; every mask must still agree with the plain
-// wildcard match on the lower-cased (ASCII only) path.
-TEST(MatchesAnyMask, AgreesWithThePlainWildcardMatch) {
+// Whole-text wildcard match written as plain recursion, to check the real one against.
+bool ReferenceMaskMatch(std::u16string_view text, std::u16string_view mask) {
+  if (mask.empty()) return text.empty();
+  if (mask[0] == u'*')
+    return ReferenceMaskMatch(text, mask.substr(1)) ||
+           (!text.empty() && ReferenceMaskMatch(text.substr(1), mask));
+  if (text.empty()) return false;
+  return (mask[0] == u'?' || mask[0] == text[0]) && ReferenceMaskMatch(text.substr(1), mask.substr(1));
+}
+
+// Masks of the form "*literal" take a shortcut, others the general matcher; both must agree
+// with the plain recursion on the lower-cased (ASCII only) path.
+TEST(MatchesAnyMask, AgreesWithAPlainRecursiveMatch) {
   std::mt19937 rng(11);
   const std::u16string alphabet = u"aAtT.*?é/";
   std::uniform_int_distribution<size_t> pick(0, alphabet.size() - 1), length(0, 7);
@@ -62,8 +71,7 @@ TEST(MatchesAnyMask, AgreesWithThePlainWildcardMatch) {
   };
   for (int i = 0; i < 50000; ++i) {
     const std::u16string path = random(), mask = random();
-    const bool expected = GlobMatch(lowerAscii(path), lowerAscii(mask),
-                                    [](char16_t a, char16_t b) { return a == b; });
+    const bool expected = ReferenceMaskMatch(lowerAscii(path), lowerAscii(mask));
     ASSERT_EQ(MatchesAnyMask(path, {mask}), expected);
   }
 }

@@ -58,9 +58,9 @@ TEST(FolderScan, StepsOfOneExaminedFileInOrder) {
   };
   Scan(host, tree.root());
   const std::string path = tree.Path("電影.txt");
-  // Shown, messages, tested in folded form, reported as found, counted, done.
+  // Shown, messages, tested in folded form, reported as found, the wait, counted, done.
   EXPECT_THAT(host.events, ElementsAre("show " + path, "messages", "test " + tree.Path("电影.txt"),
-                                       "hit " + path, "count", "done"));
+                                       "hit " + path, "wait", "count", "done"));
 }
 
 TEST(FolderScan, FolderWithAndWithoutFinalSeparatorGiveTheSamePaths) {
@@ -204,8 +204,8 @@ TEST(FolderScan, UnreadableFolderIsPassedOverAndTheRestIsWalked) {
   EXPECT_THAT(tested, UnorderedElementsAreArray(Under(tree, {"open/seen.txt", "top.txt"})));
 }
 
-// Every level of a deep walk is still open when the bottom is reached; none may be lost for
-// want of file handles. The child runs with very few of them.
+// No level of a deep walk may be lost for want of file handles. The child runs with very few
+// of them, far fewer than the levels.
 TEST(FolderScan, DeeperThanTheFileHandleLimit) {
   TempTree tree;
   std::string deep;

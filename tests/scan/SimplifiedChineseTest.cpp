@@ -49,6 +49,9 @@ TEST(SimplifiedChinese, MissingDictionaryLeavesTextUnchanged) {
 TEST(SimplifiedChinese, DamagedDictionaryLeavesTextUnchanged) {
   const SimplifiedChineseMap map("/proc/self/status");  // exists, but is no dictionary
   EXPECT_FALSE(map.IsLoaded());
+  std::u16string text = u"體育.avi";
+  map.MapInPlace(text);
+  EXPECT_EQ(text, u"體育.avi");
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 class RecordingHost : public quillane::ScanHost {
  public:
   std::vector<std::u16string> keywords;
-  std::vector<std::string> events;  // "show <path>", "test <path>", "hit <native>", "count"
+  std::vector<std::string> events;  // "show <path>", "test <path>", "hit <native>", "wait", ...
   std::function<void(RecordingHost&)> onProcessMessages;
   bool stop = false;
   int counted = 0;
@@ -29,7 +29,7 @@ class RecordingHost : public quillane::ScanHost {
     return quillane::ContainsAnyKeyword(folded, keywords);
   }
   void ReportHit(const quillane::ScanPath& file) override { events.push_back("hit " + file.native); }
-  void WaitAfterFile() override {}
+  void WaitAfterFile() override { events.push_back("wait"); }
   void CountExaminedFile() override {
     ++counted;
     events.push_back("count");
