@@ -82,14 +82,14 @@ std::uint32_t RotateLeft28(std::uint32_t half, unsigned count) {
   return ((half << count) | (half >> (28 - count))) & 0x0FFFFFFFu;
 }
 
-int HexDigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+}  // namespace
+
+int HexDigitValue(char32_t c) {
+  if (c >= '0' && c <= '9') return static_cast<int>(c - '0');
+  if (c >= 'A' && c <= 'F') return static_cast<int>(c - 'A' + 10);
+  if (c >= 'a' && c <= 'f') return static_cast<int>(c - 'a' + 10);
   return -1;
 }
-
-}  // namespace
 
 DesKey FoldPassPhrase(std::string_view passPhrase) {
   DesKey key{};
@@ -134,13 +134,13 @@ std::string DecryptHexLine(std::string_view line, std::string_view passPhrase) {
     std::string decoded;
     decoded.reserve((line.size() + 1) / 2);
     for (std::size_t i = 0; i < line.size(); i += 2) {
-      const int high = HexDigitValue(line[i]);
+      const int high = HexDigitValue(static_cast<unsigned char>(line[i]));
       if (high < 0) return {};
       if (i + 1 == line.size()) {  // a lone last digit is a byte of its own
         decoded.push_back(static_cast<char>(high));
         break;
       }
-      const int low = HexDigitValue(line[i + 1]);
+      const int low = HexDigitValue(static_cast<unsigned char>(line[i + 1]));
       if (low < 0) return {};
       decoded.push_back(static_cast<char>(high * 16 + low));
     }

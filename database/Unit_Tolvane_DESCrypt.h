@@ -29,6 +29,9 @@ RoundKeys BuildRoundKeys(const DesKey& key, KeyOrder order);
 // One block through the sixteen rounds with the given schedule.
 DesBlock CryptBlock(const DesBlock& block, const RoundKeys& roundKeys);
 
+// The value of a hex digit (0-9, A-F, a-f), or -1 for any other character.
+int HexDigitValue(char32_t c);
+
 // The keyword bytes a database line spells: hex digits (two per byte, a lone last digit one
 // byte), zero-filled to whole blocks, decrypted, cut before the first zero byte. Any fault
 // (a non-hex character, an empty line, no memory) gives the empty result; never throws.

@@ -8,10 +8,8 @@
 namespace quillane {
 namespace {
 
-bool IsHexDigit(char16_t unit) {
-  return (unit >= u'0' && unit <= u'9') || (unit >= u'A' && unit <= u'F') ||
-         (unit >= u'a' && unit <= u'f');
-}
+// The cipher's own digit rule, so the lines kept here are exactly those it can read.
+bool IsHexDigit(char16_t unit) { return HexDigitValue(unit) >= 0; }
 
 // One line of the file as the cipher will see it. Only a character that is an ASCII hex digit
 // comes out of the ANSI conversion as one, and any other character fails the whole line, so

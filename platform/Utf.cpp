@@ -1,6 +1,9 @@
 #include "Utf.h"
 
+#include <unicode/utf8.h>
 #include <unicode/ustring.h>
+
+#include <algorithm>
 
 namespace quillane {
 
@@ -25,6 +28,27 @@ std::u16string Utf8ToUtf16(std::string_view bytes) {
   std::u16string out;
   AppendUtf8AsUtf16(bytes, out);
   return out;
+}
+
+size_t DecodeUtf8(std::string_view bytes, char32_t& codePoint) {
+  if (bytes.empty()) return 0;
+  const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+  int32_t length = 0;
+  UChar32 c = 0;
+  U8_NEXT(data, length, static_cast<int32_t>(std::min<size_t>(bytes.size(), 4)), c);
+  if (c < 0) return 0;
+  codePoint = static_cast<char32_t>(c);
+  return static_cast<size_t>(length);
+}
+
+bool IsValidUtf8(std::string_view bytes) {
+  char32_t codePoint = 0;
+  while (!bytes.empty()) {
+    const size_t length = DecodeUtf8(bytes, codePoint);
+    if (length == 0) return false;
+    bytes.remove_prefix(length);
+  }
+  return true;
 }
 
 std::string Utf16ToUtf8(std::u16string_view text) {

@@ -12,6 +12,13 @@ std::u16string Utf8ToUtf16(std::string_view bytes);
 // Appends the UTF-16 form of `bytes` to `out`, with the same substitution.
 void AppendUtf8AsUtf16(std::string_view bytes, std::u16string& out);
 
+// The length of the well-formed UTF-8 sequence at the start of `bytes` with its code point;
+// 0 when the first byte starts no such sequence or `bytes` is empty.
+size_t DecodeUtf8(std::string_view bytes, char32_t& codePoint);
+
+// True when all of `bytes` is well-formed UTF-8.
+bool IsValidUtf8(std::string_view bytes);
+
 // UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view text);
 

@@ -4,7 +4,7 @@
 
 #include "Base64.h"
 #include "Utf.h"
-#include "Utf8Decode.h"
+#include "Utf.h"
 
 namespace quillane {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "TerminalEscape.h"
 #include "Utf.h"
-#include "Utf8Decode.h"
+#include "Utf.h"
 
 namespace quillane {
 namespace {

@@ -1,6 +1,6 @@
 #include "TerminalEscape.h"
 
-#include "Utf8Decode.h"
+#include "Utf.h"
 
 namespace quillane {
 namespace {

@@ -48,14 +48,12 @@ void BuildKeywordFile(const std::string& listPath, const std::string& outPath,
 
   // Written beside the target and renamed over it, so a failed build leaves no half file.
   const std::string partPath = outPath + ".part";
-  {
-    std::ofstream out(partPath, std::ios::binary | std::ios::trunc);
-    out << file;
-    if (!out.flush()) throw SigtoolError("cannot write " + outPath);
-  }
+  std::ofstream out(partPath, std::ios::binary | std::ios::trunc);
+  out << file;
+  out.close();
   std::error_code error;
-  std::filesystem::rename(partPath, outPath, error);
-  if (error) {
+  if (out) std::filesystem::rename(partPath, outPath, error);
+  if (!out || error) {
     std::filesystem::remove(partPath, error);
     throw SigtoolError("cannot write " + outPath);
   }
