@@ -36,7 +36,8 @@ clean:
 FUZZ_SECONDS ?= 60
 .PHONY: fuzz
 fuzz: deps
-	bash scripts/install-fuzz-deps.sh
+	# clang 14 and its runtime (libFuzzer, the sanitizers), on top of the ordinary build.
+	bash scripts/install-deps.sh clang-14 libclang-rt-14-dev
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
 	bash scripts/run-fuzzers.sh build/fuzz $(FUZZ_SECONDS)

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the program need.
-# Idempotent: asks apt only for what is missing.
+# Installs the Debian packages the build, the tests and the program need, or with arguments
+# the packages named (the fuzz build's compiler, say). Idempotent: asks apt only for what is
+# missing.
 set -euo pipefail
 
-packages=(
-  cmake ninja-build g++ pkg-config make
+packages=("$@")
+[ ${#packages[@]} -gt 0 ] || packages=(
+  cmake ninja-build g++ pkg-config make dpkg-dev file
   qt6-base-dev libgl-dev
   libopencc-dev libopencc1.1 libopencc-data
   libicu-dev
