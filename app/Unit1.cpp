@@ -191,8 +191,8 @@ void TForm1::Button_LoadDatabaseClick(QObject*) {
     SignatureLoad load = LoadSignatureFile(keywordFile_, DatabasePassPhrase());
     if (load.status == SignatureLoad::Status::Unreadable) return;
     ListBox_WindowsTitleList_Official->SetEntries(std::move(load.entries));
-    StatusBar1->SetPanelText(
-        1, QString("黄毒库特征码:%1条").arg(ListBox_WindowsTitleList_Official->Count()));
+    StatusBar1->SetPanelText(1, QString::fromStdString(SignatureCountText(
+                                    ListBox_WindowsTitleList_Official->Count())));
   } catch (...) {
   }
 }

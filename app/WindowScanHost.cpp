@@ -1,6 +1,7 @@
 #include "WindowScanHost.h"
 
 #include "Application.h"
+#include "ScanTexts.h"
 #include "Unit1.h"
 #include "Unit_Function.h"
 #include "Unit_Tolvane_StringSearch.h"
@@ -35,7 +36,7 @@ bool WindowScanHost::ContainsAnyKeyword(std::u16string_view foldedPath) {
 }
 
 void WindowScanHost::ReportHit(const ScanPath& file) {
-  form_.mmo1->AppendLine("发现可疑文件:" + OneLine(file.text));
+  form_.mmo1->AppendLine(QString::fromUtf8(kHitLinePrefix) + OneLine(file.text));
 }
 
 void WindowScanHost::WaitAfterFile() { DelayWithMessages(Application->Messages(), 5); }
@@ -43,9 +44,8 @@ void WindowScanHost::WaitAfterFile() { DelayWithMessages(Application->Messages()
 void WindowScanHost::CountExaminedFile() {
   // Wraps past 2^31 instead of overflowing.
   ScannedFileCount = static_cast<int32_t>(static_cast<uint32_t>(ScannedFileCount) + 1u);
-  form_.StatusBar1->SetPanelText(0, QString("共扫描:%1个文件 发现%2个黄毒文件")
-                                        .arg(ScannedFileCount)
-                                        .arg(form_.mmo1->LineCount()));
+  form_.StatusBar1->SetPanelText(
+      0, QString::fromStdString(ScanStatusText(ScannedFileCount, form_.mmo1->LineCount())));
 }
 
 void WindowScanHost::ShowFileDone() { form_.ScanLable->setText("扫描完成..."); }

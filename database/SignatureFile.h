@@ -23,6 +23,11 @@ struct SignatureLoad {
 // Loads and decrypts the keyword file at `path` with `passPhrase`. Never throws.
 SignatureLoad LoadSignatureFile(const std::string& path, std::u16string_view passPhrase);
 
+// The size of a signature list as the program shows it: "黄毒库特征码:" N "条".
+inline std::string SignatureCountText(size_t count) {
+  return "黄毒库特征码:" + std::to_string(count) + "条";
+}
+
 // The pass phrase fixed when the program was built.
 std::u16string_view DatabasePassPhrase();
 

@@ -4,7 +4,6 @@
 
 #include "Base64.h"
 #include "Utf.h"
-#include "Utf.h"
 
 namespace quillane {
 namespace {

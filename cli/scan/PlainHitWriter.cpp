@@ -1,11 +1,12 @@
 #include "PlainHitWriter.h"
 
+#include "ScanTexts.h"
 #include "TerminalEscape.h"
 
 namespace quillane {
 
 void PlainHitWriter::Hit(const ScanPath& file, std::u16string_view) {
-  out_.Write("发现可疑文件:");
+  out_.Write(kHitLinePrefix);
   if (escape_) {
     escaped_.clear();
     AppendEscapedForTerminal(file.native, escaped_);

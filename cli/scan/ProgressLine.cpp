@@ -7,7 +7,6 @@
 
 #include "TerminalEscape.h"
 #include "Utf.h"
-#include "Utf.h"
 
 namespace quillane {
 namespace {

@@ -13,6 +13,7 @@
 #include "JsonHitWriter.h"
 #include "KeywordList.h"
 #include "PlainHitWriter.h"
+#include "ScanTexts.h"
 #include "StopSignal.h"
 #include "TerminalScanHost.h"
 
@@ -30,9 +31,9 @@ void CheckFolders(const std::vector<std::string>& folders) {
 
 // The window's status text.
 void PrintStatus(const ScanTotals& totals) {
-  std::fprintf(stderr, "共扫描:%llu个文件 发现%llu个黄毒文件\n",
-               static_cast<unsigned long long>(totals.examined),
-               static_cast<unsigned long long>(totals.hits));
+  const std::string status = ScanStatusText(static_cast<int64_t>(totals.examined),
+                                            static_cast<int64_t>(totals.hits));
+  std::fprintf(stderr, "%s\n", status.c_str());
 }
 
 ExitCode Scan(const ScanOptions& options, const std::vector<std::u16string>& keywords) {

@@ -73,7 +73,7 @@ void ListKeywordFile(const std::string& filePath, const std::u16string& passPhra
     const std::string line = Utf16ToUtf8(entry) + "\n";
     std::fwrite(line.data(), 1, line.size(), stdout);
   }
-  std::fprintf(stderr, "黄毒库特征码:%zu条\n", load.entries.size());
+  std::fprintf(stderr, "%s\n", SignatureCountText(load.entries.size()).c_str());
 }
 
 }  // namespace quillane

@@ -35,16 +35,17 @@ int TApplication::Run() {
 void TApplication::ProcessMessages() { messages_->ProcessMessages(); }
 
 void TApplication::RunCommand(const std::function<void()>& handler) {
+  // However the handler leaves, the depth goes down and a pending end is honoured.
+  struct Leave {
+    TApplication& application;
+    ~Leave() {
+      --application.commandDepth_;
+      application.EndIfIdle();
+    }
+  };
   ++commandDepth_;
-  try {
-    handler();
-  } catch (...) {
-    --commandDepth_;
-    EndIfIdle();
-    throw;
-  }
-  --commandDepth_;
-  EndIfIdle();
+  const Leave leave{*this};
+  handler();
 }
 
 void TApplication::Terminate() {

@@ -23,6 +23,13 @@ class WindowScan : public WindowTest {
   }
   static QString Hit(const std::string& path) { return "发现可疑文件:" + QString::fromStdString(path); }
   QString Label() const { return Form1->ScanLable->text(); }
+  // Fills `tree` with `count` text files, chooses it, and posts a click on "扫描" that runs
+  // once the program's message loop does.
+  void ScanOnceRunning(const TempTree& tree, int count) {
+    for (int i = 0; i < count; ++i) tree.File("f" + std::to_string(i) + ".txt");
+    Choose(tree.root());
+    QTimer::singleShot(0, Form1, [] { Form1->Button_StatScan->click(); });
+  }
 };
 
 TEST_F(WindowScan, ListsHitsAsFoundAndCountsAcrossScans) {
@@ -144,11 +151,9 @@ TEST_F(WindowScan, NestedScanRunsFirstAndClearsAnEarlierStop) {
 
 TEST_F(WindowScan, ExitDuringAScanWindsDownThenEndsTheProgram) {
   TempTree tree;
-  for (int i = 0; i < 20; ++i) tree.File("f" + std::to_string(i) + ".txt");
-  Choose(tree.root());
   const int before = ScannedFileCount;
+  ScanOnceRunning(tree, 20);
   bool visibleAfterExit = false;
-  QTimer::singleShot(0, Form1, [] { Form1->Button_StatScan->click(); });
   WhenServed([&] {
     if (ScannedFileCount - before < 3) return false;
     Form1->Button2->click();
@@ -164,12 +169,10 @@ TEST_F(WindowScan, ExitDuringAScanWindsDownThenEndsTheProgram) {
 
 TEST_F(WindowScan, CloseBoxDuringAScanLetsItRunToItsEnd) {
   TempTree tree;
-  for (int i = 0; i < 10; ++i) tree.File("f" + std::to_string(i) + ".txt");
-  Choose(tree.root());
   const int before = ScannedFileCount;
+  ScanOnceRunning(tree, 10);
   bool closed = false;
   bool shownAfterClose = true;
-  QTimer::singleShot(0, Form1, [] { Form1->Button_StatScan->click(); });
   WhenServed([&] {
     if (!closed && ScannedFileCount - before >= 2) {
       closed = true;
