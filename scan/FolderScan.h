@@ -14,9 +14,8 @@ ScanPath MakeScanPath(std::string native);
 
 // Walks `folder` depth first in the order the system lists entries and examines each file
 // whose path matches one of `masks`; with `recurse`, enters every subfolder, links to folders
-// included, except one that leads back to a folder the walk is already inside. A folder that
-// is missing or cannot be listed ends its level silently. A stop request ends each level at
-// its next examined file.
+// included, each folder once (see FolderWalk). A folder that is missing or cannot be listed
+// ends its level. A stop request ends each level at its next examined file.
 void ScanFolder(ScanHost& host, ScanPath folder, std::u16string_view masks, bool recurse);
 
 }  // namespace quillane

@@ -28,6 +28,10 @@ class ScanHost {
   virtual void WaitAfterFile() = 0;
   virtual void CountExaminedFile() = 0;
   virtual void ShowFileDone() = 0;
+
+  // A folder that exists but could not be listed, or whose listing broke off (the system's
+  // error number); the walk goes on without it. Hosts that report nothing ignore it.
+  virtual void FolderNotListed(const ScanPath& /*folder*/, int /*error*/) {}
 };
 
 }  // namespace quillane

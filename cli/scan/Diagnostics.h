@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace quillane {
@@ -9,5 +10,9 @@ void PrintError(std::string_view message);
 
 // The same with "warning: " before the message.
 void PrintWarning(std::string_view message);
+
+// Warns that a folder could not be listed: its path (escaped when stderr is a terminal) and
+// the system's reason.
+void WarnFolderNotListed(std::string_view folder, int error);
 
 }  // namespace quillane

@@ -9,7 +9,7 @@ enum ExitCode : int {
   kNothingFound = 0,
   kHitsFound = 1,
   kScanError = 2,
-  kInterrupted = 130,  // 128 + SIGINT, as a shell reports it
+  kIncomplete = 3,  // nothing found, but some folders could not be listed
 };
 
 // A failure that ends the program with kScanError; the message is one line for stderr.

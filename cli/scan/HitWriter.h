@@ -10,6 +10,7 @@ namespace quillane {
 struct ScanTotals {
   uint64_t examined = 0;
   uint64_t hits = 0;
+  uint64_t unreadableFolders = 0;  // folders passed over because they could not be listed
   bool interrupted = false;
 };
 

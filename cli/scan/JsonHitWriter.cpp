@@ -29,6 +29,7 @@ void JsonHitWriter::Summary(const ScanTotals& totals) {
   WriteLine(out_, {{"type", "summary"},
                    {"examined", totals.examined},
                    {"hits", totals.hits},
+                   {"unreadable_folders", totals.unreadableFolders},
                    {"interrupted", totals.interrupted}});
 }
 

@@ -8,7 +8,7 @@ namespace quillane {
 // JSON Lines for scripts: one object per hit, then one summary object.
 //   {"type":"hit","path":"...","keyword":"..."}  plus "path_base64" (the raw bytes) when the
 //                                                 name is not valid UTF-8
-//   {"type":"summary","examined":N,"hits":M,"interrupted":false}
+//   {"type":"summary","examined":N,"hits":M,"unreadable_folders":K,"interrupted":false}
 class JsonHitWriter : public HitWriter {
  public:
   explicit JsonHitWriter(OutputStream& out) : out_(out) {}

@@ -8,10 +8,12 @@
 
 #include "Diagnostics.h"
 #include "FileMasks.h"
-#include "FolderListing.h"
+#include "FolderHandle.h"
 #include "FolderScan.h"
+#include "FolderWalk.h"
 #include "JsonHitWriter.h"
 #include "KeywordList.h"
+#include "PathErrors.h"
 #include "PlainHitWriter.h"
 #include "ScanTexts.h"
 #include "StopSignal.h"
@@ -20,23 +22,39 @@
 namespace quillane {
 namespace {
 
+// The walk passes over a folder it cannot list; for a folder asked for that would read as
+// "nothing found", so it is an error before anything is scanned.
 void CheckFolders(const std::vector<std::string>& folders) {
   for (const std::string& folder : folders) {
-    if (!ProbeFolder(folder).isFolder) throw ScanFailure(folder + ": no such folder");
-    // The walk passes over a folder it cannot list; for the folder asked for that would
-    // read as "nothing found".
-    if (!CanListFolder(folder)) throw ScanFailure(folder + ": cannot list this folder");
+    const OpenedFolder opened = OpenFolder(folder);
+    const int error = opened.error;
+    if (opened) {
+      if (HoldsNoUserFiles(opened.handle))
+        PrintWarning(folder + ": a kernel file system without user files; not scanned");
+      continue;
+    }
+    if (ErrorMeansAbsent(error)) throw ScanFailure(folder + ": no such folder");
+    throw ScanFailure(folder + ": cannot list this folder: " + std::strerror(error));
   }
 }
 
-// The window's status text.
+// The window's status text, and the folders left out when there were any.
 void PrintStatus(const ScanTotals& totals) {
   const std::string status = ScanStatusText(static_cast<int64_t>(totals.examined),
                                             static_cast<int64_t>(totals.hits));
   std::fprintf(stderr, "%s\n", status.c_str());
+  if (totals.unreadableFolders > 0)
+    std::fprintf(stderr, "另有%llu个文件夹无法读取 (%llu folders could not be listed)\n",
+                 static_cast<unsigned long long>(totals.unreadableFolders),
+                 static_cast<unsigned long long>(totals.unreadableFolders));
 }
 
-ExitCode Scan(const ScanOptions& options, const std::vector<std::u16string>& keywords) {
+ExitCode Outcome(const ScanTotals& totals) {
+  if (totals.hits > 0) return kHitsFound;
+  return totals.unreadableFolders > 0 ? kIncomplete : kNothingFound;
+}
+
+int Scan(const ScanOptions& options, const std::vector<std::u16string>& keywords) {
   const bool stdoutIsTerminal = ::isatty(STDOUT_FILENO) == 1;
   OutputStream out(STDOUT_FILENO, stdoutIsTerminal);
   std::unique_ptr<HitWriter> writer;
@@ -47,10 +65,13 @@ ExitCode Scan(const ScanOptions& options, const std::vector<std::u16string>& key
   ProgressLine progress(options.progress && ::isatty(STDERR_FILENO) == 1, stdoutIsTerminal);
   TerminalScanHost host(keywords, *writer, out, progress);
 
+  WalkRules rules;
+  rules.stopAtFolders = true;
+  rules.oneFileSystem = options.oneFileSystem;
   InstallStopSignals();
   for (const std::string& folder : options.folders) {
     if (host.StopRequested()) break;
-    ScanFolder(host, MakeScanPath(folder), ScanFileMasks, true);
+    FolderWalk(host, ScanFileMasks, rules).Walk(MakeScanPath(folder));
   }
   progress.Clear();
 
@@ -58,12 +79,12 @@ ExitCode Scan(const ScanOptions& options, const std::vector<std::u16string>& key
   totals.interrupted = InterruptRequested();
   writer->Summary(totals);
   out.Flush();
-  if (out.ReaderGone()) return totals.hits > 0 ? kHitsFound : kNothingFound;
+  if (out.ReaderGone()) return Outcome(totals);
   if (out.Failed())
     throw ScanFailure(std::string("cannot write output: ") + std::strerror(out.Error()));
   PrintStatus(totals);
-  if (totals.interrupted) return kInterrupted;
-  return totals.hits > 0 ? kHitsFound : kNothingFound;
+  if (totals.interrupted) return InterruptExitStatus();
+  return Outcome(totals);
 }
 
 }  // namespace

@@ -23,16 +23,34 @@ constexpr const char* kFooter =
     "  以转义形式显示 (\\n \\t \\e \\xNN, 反斜杠显示为 \\\\); 否则按原始字节输出.\n"
     "  --json writes one JSON object per line: {\"type\":\"hit\",\"path\",\"keyword\"}, with\n"
     "  \"path_base64\" holding the raw bytes when the name is not valid UTF-8, and a last\n"
-    "  {\"type\":\"summary\",\"examined\",\"hits\",\"interrupted\"}.\n"
+    "  {\"type\":\"summary\",\"examined\",\"hits\",\"unreadable_folders\",\"interrupted\"}.\n"
     "  --json 每行输出一个 JSON 对象, 文件名不是有效 UTF-8 时以 path_base64 给出原始字节.\n"
+    "\n"
+    "Folders / 文件夹:\n"
+    "  Links to folders are followed, but each folder is entered once, under the first path\n"
+    "  that reaches it. The kernel's own file systems (proc, sysfs, cgroup, debugfs, ...) are\n"
+    "  not entered. A folder below FOLDER that cannot be listed is passed over with a warning\n"
+    "  on stderr, and counted in the summary.\n"
+    "  指向文件夹的链接会被跟随, 但每个文件夹只进入一次. 不进入内核的虚拟文件系统 (proc, sysfs 等).\n"
+    "  无法读取的子文件夹会被跳过, 并在标准错误输出警告.\n"
     "\n"
     "Exit status / 退出码:\n"
     "  0    nothing found / 未发现可疑文件\n"
     "  1    suspicious files found / 发现可疑文件\n"
     "  2    error: bad option, keyword file missing or unreadable, folder that does not exist\n"
-    "       or cannot be listed\n"
-    "       错误: 选项无效, 关键词文件不存在或无法读取, 文件夹不存在或无法读取\n"
-    "  130  interrupted by Ctrl-C (the summary is still written) / 被 Ctrl-C 中断\n";
+    "       or cannot be listed, output that cannot be written\n"
+    "       错误: 选项无效, 关键词文件不存在或无法读取, 文件夹不存在或无法读取, 无法写出结果\n"
+    "  3    nothing found, but some folders below could not be listed (see the warnings)\n"
+    "       未发现可疑文件, 但有子文件夹无法读取\n"
+    "  130  interrupted by Ctrl-C; 143 by SIGTERM, 129 by SIGHUP (the hits found so far and the\n"
+    "       summary are still written) / 被 Ctrl-C (或 SIGTERM, SIGHUP) 中断\n";
+
+// Help and version go to stdout; a failure to write them is an error like any other.
+ExitCode Written(int printed) {
+  const bool failed = printed < 0 || std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
+  if (failed) PrintError("cannot write to standard output");
+  return failed ? kScanError : kNothingFound;
+}
 
 }  // namespace
 
@@ -58,15 +76,15 @@ std::variant<ScanOptions, ExitCode> ParseScanOptions(int argc, char** argv) {
   app.add_flag("--json", options.json, "Write JSON Lines to stdout / 以 JSON Lines 格式输出");
   app.add_flag("--no-progress", noProgress,
                "No progress line on stderr, even on a terminal / 不显示进度行");
+  app.add_flag("--one-file-system", options.oneFileSystem,
+               "Stay on the file system of each FOLDER, as find -xdev does / 不进入其他文件系统");
 
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
-    std::fputs(app.help().c_str(), stdout);
-    return kNothingFound;
+    return Written(std::fputs(app.help().c_str(), stdout));
   } catch (const CLI::CallForVersion& version) {
-    std::printf("quillane-scan %s\n", version.what());
-    return kNothingFound;
+    return Written(std::printf("quillane-scan %s\n", version.what()));
   } catch (const CLI::ParseError& error) {
     PrintError(error.what());
     return kScanError;

@@ -15,6 +15,7 @@ struct ScanOptions {
   std::optional<std::string> keywordList;  // --keywords: a plain UTF-8 list
   bool json = false;
   bool progress = true;
+  bool oneFileSystem = false;  // --one-file-system: stay on each folder's file system
 };
 
 // The options of the command line, or the exit code when there is nothing to scan: after

@@ -1,5 +1,6 @@
 #include "TerminalScanHost.h"
 
+#include "Diagnostics.h"
 #include "StopSignal.h"
 
 namespace quillane {
@@ -23,6 +24,12 @@ void TerminalScanHost::ReportHit(const ScanPath& file) {
   ++totals_.hits;
   progress_.MakeRoomForOutput();
   writer_.Hit(file, keywords_[*lastMatch_]);
+}
+
+void TerminalScanHost::FolderNotListed(const ScanPath& folder, int error) {
+  ++totals_.unreadableFolders;
+  progress_.Clear();
+  WarnFolderNotListed(folder.native, error);
 }
 
 }  // namespace quillane

@@ -13,8 +13,8 @@
 namespace quillane {
 
 // The walk's host for a terminal or a script: no window to serve and no pause between
-// files; hits go to the writer, progress to the progress line. Stops on Ctrl-C and when
-// stdout can take no more.
+// files; hits go to the writer, progress to the progress line, folders that cannot be listed
+// to stderr. Stops on Ctrl-C (and SIGTERM, SIGHUP) and when stdout can take no more.
 class TerminalScanHost : public ScanHost {
  public:
   TerminalScanHost(std::span<const std::u16string> keywords, HitWriter& writer,
@@ -28,6 +28,8 @@ class TerminalScanHost : public ScanHost {
   void WaitAfterFile() override {}
   void CountExaminedFile() override { ++totals_.examined; }
   void ShowFileDone() override {}
+  // A warning on stderr, and one more in the summary's count.
+  void FolderNotListed(const ScanPath& folder, int error) override;
 
   const ScanTotals& Totals() const { return totals_; }
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include <algorithm>
 #include <filesystem>
@@ -252,7 +256,7 @@ TEST_F(ScanCommandTest, JsonNamesTheFirstKeywordOfTheList) {
                                                            {"scan/電影/x.avi", "电影"}}));
   EXPECT_EQ(
       objects.back(),
-      (nlohmann::json{{"type", "summary"}, {"examined", 3}, {"hits", 2}, {"interrupted", false}}));
+      (nlohmann::json{{"type", "summary"}, {"examined", 3}, {"hits", 2}, {"unreadable_folders", 0}, {"interrupted", false}}));
 }
 
 TEST_F(ScanCommandTest, NameThatIsNotUtf8) {
@@ -311,16 +315,25 @@ TEST_F(ScanCommandTest, ProgressLineOnlyOnATerminal) {
   EXPECT_EQ(Scan({"--keywords", list, "scan"}).err, StatusLine(1, 0));
 }
 
-// The output pipe is full and unread when Ctrl-C comes, so the walk is sure to be under way.
-TEST_F(ScanCommandTest, InterruptWindsDownAndSummarises) {
+struct StopCase {
+  const char* name;
+  std::vector<int> signals;
+  int exitCode;
+};
+
+class StopSignals : public ScanCommandTest, public ::testing::WithParamInterface<StopCase> {};
+
+// The output pipe is full and unread when the signals come, so the walk is sure to be under
+// way; every signal after the first is the same request, and the summary is always written.
+TEST_P(StopSignals, WindDownAndSummarise) {
   ManyHits();
   ScanProcess scan({"--json", "--keywords", Keywords("txt\n"), "scan"}, tree.root());
   scan.WaitForOutput();
-  scan.Signal(SIGINT);
+  for (const int signal : GetParam().signals) scan.Signal(signal);
   const ProcessResult result = scan.Finish();
-  EXPECT_EQ(result.exitCode, 130);
+  EXPECT_EQ(result.exitCode, GetParam().exitCode);
 
-  const std::vector<nlohmann::json> objects = JsonLines(result.out);
+  const std::vector<nlohmann::json> objects = JsonLines(result.out);  // every line whole
   ASSERT_FALSE(objects.empty());
   const nlohmann::json& summary = objects.back();
   EXPECT_EQ(summary["type"], "summary");
@@ -330,6 +343,46 @@ TEST_F(ScanCommandTest, InterruptWindsDownAndSummarises) {
   EXPECT_EQ(summary["examined"], hits);
   EXPECT_LT(hits, 5000u);
   EXPECT_TRUE(result.err.ends_with(StatusLine(hits, hits))) << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, StopSignals,
+    ::testing::Values(StopCase{"CtrlC", {SIGINT}, 130},
+                      StopCase{"CtrlCThreeTimes", {SIGINT, SIGINT, SIGINT}, 130},
+                      StopCase{"Terminate", {SIGTERM}, 143},
+                      StopCase{"HangUp", {SIGHUP}, 129}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(ScanCommandTest, HelpOrVersionThatCannotBeWrittenIsAnError) {
+  for (const char* option : {"--help", "--version"}) {
+    const std::string command = std::string(QUILLANE_SCAN_PATH) + " " + option;
+    EXPECT_EQ(WEXITSTATUS(std::system((command + " >/dev/full 2>/dev/null").c_str())), 2) << option;
+    EXPECT_EQ(WEXITSTATUS(std::system((command + " >&- 2>/dev/null").c_str())), 2) << option;
+    EXPECT_EQ(WEXITSTATUS(std::system((command + " >/dev/null").c_str())), 0) << option;
+  }
+}
+
+// Far below the system's path limit, and find agrees on what there is to examine.
+TEST_F(ScanCommandTest, FilesFarBelowThePathLimitAreExamined) {
+  const std::string name(200, 'n');
+  tree.DeepFile("scan", name, 1, "x.txt");
+  tree.DeepFile("scan/" + name, name, 100, "命中.txt");
+  tree.File("scan/top.txt");
+  const ProcessResult result = Scan({"--keywords", Keywords("命中\n"), "scan"});
+  ASSERT_EQ(result.exitCode, 1) << result.err;
+  const std::vector<std::string> lines = Lines(result.out);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_GT(lines[0].size(), 20000u);
+  EXPECT_TRUE(lines[0].ends_with("/命中.txt"));
+
+  const std::string find = "cd '" + tree.root() + "' && find scan -type f -name '*.txt' | wc -l";
+  FILE* pipe = popen(find.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  size_t found = 0;
+  ASSERT_EQ(fscanf(pipe, "%zu", &found), 1);
+  pclose(pipe);
+  EXPECT_EQ(found, 3u);
+  EXPECT_EQ(result.err, StatusLine(found, 1));
 }
 
 TEST_F(ScanCommandTest, BrokenPipeEndsQuietly) {

@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "FileMasks.h"
 #include "FolderScan.h"
+#include "FolderWalk.h"
 #include "RecordingHost.h"
 #include "TempTree.h"
 
@@ -115,7 +117,7 @@ TEST(FolderScan, StopEndsEachLevelAtItsNextExaminedFile) {
   EXPECT_LE(host.counted, 1);
 }
 
-TEST(FolderScan, LinkBackToAnAncestorIsNotEnteredButASiblingLinkIs) {
+TEST(FolderScan, EachFolderIsEnteredOnceHoweverItIsReached) {
   TempTree tree;
   tree.File("a/x.txt");
   tree.File("b/y.txt");
@@ -124,8 +126,104 @@ TEST(FolderScan, LinkBackToAnAncestorIsNotEnteredButASiblingLinkIs) {
   tree.Link(tree.Path("b"), "a/sibling");
   RecordingHost host;
   Scan(host, tree.root());
-  EXPECT_THAT(host.Tested(),
-              UnorderedElementsAreArray(Under(tree, {"a/x.txt", "b/y.txt", "a/sibling/y.txt"})));
+  const std::vector<std::string> tested = host.Tested();
+  EXPECT_EQ(std::count(tested.begin(), tested.end(), tree.Path("a/x.txt")), 1);
+  // b is met as itself and through a/sibling: its file is listed under the first of the two.
+  const auto y = std::count(tested.begin(), tested.end(), tree.Path("b/y.txt")) +
+                 std::count(tested.begin(), tested.end(), tree.Path("a/sibling/y.txt"));
+  EXPECT_EQ(y, 1);
+  EXPECT_EQ(tested.size(), 2u);
+}
+
+// Each of 41 folders holds two links to the next: 2^40 ways down to the last one.
+TEST(FolderScan, BranchingLinksEndAndListTheBottomFileOnce) {
+  TempTree tree;
+  constexpr int kLast = 40;
+  for (int i = 0; i < kLast; ++i) {
+    const std::string next = tree.Path("d" + std::to_string(i + 1));
+    tree.Link(next, "d" + std::to_string(i) + "/one");
+    tree.Link(next, "d" + std::to_string(i) + "/two");
+  }
+  tree.File("d" + std::to_string(kLast) + "/bottom.txt");
+  RecordingHost host;
+  Scan(host, tree.Path("d0"));
+  ASSERT_EQ(host.Tested().size(), 1u);
+  EXPECT_TRUE(host.Tested()[0].ends_with("/bottom.txt"));
+}
+
+TEST(FolderScan, KernelFileSystemsAreNotEntered) {
+  TempTree tree;
+  tree.File("mine.txt");
+  for (const char* kernel : {"/proc", "/sys", "/sys/fs/cgroup", "/dev/pts"}) {
+    if (access(kernel, F_OK) == 0) tree.Link(kernel, std::string("to") + (strrchr(kernel, '/') + 1));
+  }
+  RecordingHost host;
+  Scan(host, tree.root());
+  EXPECT_THAT(host.Tested(), ElementsAre(tree.Path("mine.txt")));
+
+  RecordingHost direct;
+  Scan(direct, "/proc");
+  EXPECT_THAT(direct.events, IsEmpty());
+}
+
+// A walk that records the folders it enters.
+class EnteringWalk : public FolderWalk {
+ public:
+  using FolderWalk::FolderWalk;
+  int entered = 0;
+
+ protected:
+  void Entered(const FolderIdentity&) override { ++entered; }
+};
+
+TEST(FolderScan, StopAtFoldersEndsTheWalkWithoutExaminedFiles) {
+  TempTree tree;
+  for (const char* folder : {"a/b/c", "d/e", "f"}) tree.Folder(folder);
+  tree.File("f/late.txt");
+  for (const bool atFolders : {false, true}) {
+    RecordingHost host;
+    host.stop = true;
+    WalkRules rules;
+    rules.stopAtFolders = atFolders;
+    EnteringWalk walk(host, ScanFileMasks, rules);
+    walk.Walk(MakeScanPath(tree.root()));
+    // Without the rule only examined files see the stop: every folder is still entered.
+    EXPECT_EQ(walk.entered, atFolders ? 1 : 7) << atFolders;
+    EXPECT_THAT(host.Tested(), IsEmpty());
+  }
+}
+
+TEST(FolderScan, OneFileSystemKeepsToTheFirstFolders) {
+  TempTree tree, other("/dev/shm");
+  struct stat here {}, there {};
+  ASSERT_EQ(stat(tree.root().c_str(), &here), 0);
+  ASSERT_EQ(stat(other.root().c_str(), &there), 0);
+  if (here.st_dev == there.st_dev) GTEST_SKIP() << "/dev/shm is on the temporary folder's file system";
+  tree.File("here.txt");
+  other.File("there.txt");
+  tree.Link(other.root(), "elsewhere");
+  for (const bool oneFileSystem : {false, true}) {
+    RecordingHost host;
+    WalkRules rules;
+    rules.oneFileSystem = oneFileSystem;
+    FolderWalk(host, ScanFileMasks, rules).Walk(MakeScanPath(tree.root()));
+    std::vector<std::string> expected = Under(tree, {"here.txt"});
+    if (!oneFileSystem) expected.push_back(tree.Path("elsewhere/there.txt"));
+    EXPECT_THAT(host.Tested(), UnorderedElementsAreArray(expected)) << oneFileSystem;
+  }
+}
+
+TEST(FolderScan, ReachesFilesFarBelowThePathLimit) {
+  TempTree tree;
+  // 101 levels of 200-byte names: over 20,000 bytes, five times what a path may have.
+  const std::string bottom = tree.DeepFile(".", std::string(200, 'n'), 101, "bottom.txt");
+  ASSERT_GT(bottom.size(), 20000u);
+  tree.File("top.txt");
+  RecordingHost host;
+  host.keywords = {u"bottom"};
+  Scan(host, tree.root());
+  EXPECT_THAT(host.Tested(), UnorderedElementsAreArray({tree.Path("top.txt"), bottom}));
+  EXPECT_THAT(host.events, ::testing::Contains("hit " + bottom));
 }
 
 TEST(FolderScan, NamesThatAreNotUtf8AreListedEnteredAndReportedByTheirBytes) {
@@ -175,6 +273,7 @@ TEST(FolderScan, UnreadableFolderIsPassedOverAndTheRestIsWalked) {
   tree.File("locked/hidden.txt");
   tree.File("open/seen.txt");
   tree.File("top.txt");
+  tree.Link(tree.Path("locked"), "open/again");  // a second way to the same folder
   ASSERT_EQ(chmod(tree.Path("locked").c_str(), 0), 0);
 
   int pipeFds[2];
@@ -186,7 +285,8 @@ TEST(FolderScan, UnreadableFolderIsPassedOverAndTheRestIsWalked) {
     RecordingHost host;
     Scan(host, tree.root());
     std::string out;
-    for (const auto& t : host.Tested()) out += t + "\n";
+    for (const auto& e : host.events)
+      if (e.starts_with("test ") || e.starts_with("unlisted ")) out += e + "\n";
     const bool written = write(pipeFds[1], out.data(), out.size()) == static_cast<ssize_t>(out.size());
     _exit(written ? 0 : 4);
   }
@@ -198,10 +298,22 @@ TEST(FolderScan, UnreadableFolderIsPassedOverAndTheRestIsWalked) {
   int status = 0;
   waitpid(child, &status, 0);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  std::vector<std::string> tested;
+  std::vector<std::string> events;
   for (size_t start = 0, end; (end = out.find('\n', start)) != std::string::npos; start = end + 1)
-    tested.push_back(out.substr(start, end - start));
-  EXPECT_THAT(tested, UnorderedElementsAreArray(Under(tree, {"open/seen.txt", "top.txt"})));
+    events.push_back(out.substr(start, end - start));
+  // The host hears of the folder once, under the first path that met it.
+  const std::vector<std::string> either{"unlisted " + tree.Path("locked"),
+                                        "unlisted " + tree.Path("open/again")};
+  EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                          [&](const std::string& e) {
+                            return e == either[0] || e == either[1];
+                          }),
+            1);
+  events.erase(std::remove_if(events.begin(), events.end(),
+                              [](const std::string& e) { return e.starts_with("unlisted "); }),
+               events.end());
+  EXPECT_THAT(events, UnorderedElementsAreArray({"test " + tree.Path("open/seen.txt"),
+                                                 "test " + tree.Path("top.txt")}));
 }
 
 // No level of a deep walk may be lost for want of file handles. The child runs with very few
@@ -220,6 +332,29 @@ TEST(FolderScan, DeeperThanTheFileHandleLimit) {
     RecordingHost host;
     Scan(host, tree.root());
     _exit(host.counted == 2 ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// Every level holds a file and two folders: the walk goes deep down one of them with few
+// handles, and must find its way back into the other of every level.
+TEST(FolderScan, BranchingDeepTreeUnderAFewHandles) {
+  TempTree tree;
+  std::string level;
+  for (int depth = 0; depth < 120; ++depth) {
+    tree.File(level + "side/f.txt");
+    level += "d/";
+  }
+  const pid_t child = fork();
+  if (child == 0) {
+    const rlimit few{24, 24};
+    if (setrlimit(RLIMIT_NOFILE, &few) != 0) _exit(3);
+    RecordingHost host;
+    Scan(host, tree.root());
+    _exit(host.counted == 120 ? 0 : 1);
   }
   int status = 0;
   waitpid(child, &status, 0);

@@ -35,6 +35,9 @@ class RecordingHost : public quillane::ScanHost {
     events.push_back("count");
   }
   void ShowFileDone() override { events.push_back("done"); }
+  void FolderNotListed(const quillane::ScanPath& folder, int) override {
+    events.push_back("unlisted " + folder.native);
+  }
 
   // The paths of the "test" events, which are the files examined to the end.
   std::vector<std::string> Tested() const {

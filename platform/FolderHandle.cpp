@@ -1,0 +1,116 @@
+#include "FolderHandle.h"
+
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace quillane {
+namespace {
+
+constexpr int kOpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY;
+
+OpenedFolder Opened(int fd) {
+  OpenedFolder folder;
+  if (fd < 0) {
+    folder.error = errno;
+    return folder;
+  }
+  folder.handle = FolderHandle(fd);
+  struct stat st {};
+  if (fstat(fd, &st) != 0) {
+    folder.error = errno;
+    folder.handle.Close();
+    return folder;
+  }
+  folder.identity = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+  return folder;
+}
+
+}  // namespace
+
+FolderHandle& FolderHandle::operator=(FolderHandle&& other) noexcept {
+  if (this != &other) {
+    Close();
+    fd_ = other.Release();
+  }
+  return *this;
+}
+
+void FolderHandle::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+int FolderHandle::Release() {
+  const int fd = fd_;
+  fd_ = -1;
+  return fd;
+}
+
+OpenedFolder OpenFolder(const std::string& path) {
+  if (path.empty()) {
+    OpenedFolder none;
+    none.error = ENOENT;
+    return none;
+  }
+  return Opened(::open(path.c_str(), kOpenFlags));
+}
+
+OpenedFolder OpenSubfolder(const FolderHandle& parent, const char* name) {
+  return Opened(::openat(parent.Descriptor(), name, kOpenFlags));
+}
+
+std::optional<FolderIdentity> IdentityOf(const FolderHandle& parent, const char* name) {
+  struct stat st {};
+  if (fstatat(parent.Descriptor(), name, &st, 0) != 0) return std::nullopt;
+  return FolderIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
+bool HoldsNoUserFiles(const FolderHandle& folder) {
+  struct statfs fs {};
+  if (fstatfs(folder.Descriptor(), &fs) != 0) return false;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case PROC_SUPER_MAGIC:
+    case SYSFS_MAGIC:
+    case DEBUGFS_MAGIC:
+    case TRACEFS_MAGIC:
+    case SECURITYFS_MAGIC:
+    case SELINUX_MAGIC:
+    case SMACK_MAGIC:
+    case CGROUP_SUPER_MAGIC:
+    case CGROUP2_SUPER_MAGIC:
+    case DEVPTS_SUPER_MAGIC:
+    case BPF_FS_MAGIC:
+    case PSTOREFS_MAGIC:
+    case EFIVARFS_MAGIC:
+    case BINFMTFS_MAGIC:
+    case NSFS_MAGIC:
+    case 0x62656570:  // configfs
+    case 0x65735543:  // fusectl
+    case 0x19800202:  // mqueue
+    case 0x67596969:  // rpc_pipefs
+    case 0x6e667364:  // nfsd
+      return true;
+    default:
+      return false;
+  }
+}
+
+size_t FolderHandleBudget(size_t walks) {
+  rlimit limit{};
+  rlim_t available = 1024;
+  if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+    available = limit.rlim_cur;
+  // A quarter of the limit, less what the program and its libraries may hold themselves.
+  const rlim_t reserved = 16;
+  const rlim_t share = available > reserved ? (available - reserved) / 4 : 0;
+  return std::clamp<size_t>(static_cast<size_t>(share) / std::max<size_t>(walks, 1), 2, 256);
+}
+
+}  // namespace quillane

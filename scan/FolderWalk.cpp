@@ -1,0 +1,175 @@
+#include "FolderWalk.h"
+
+#include "FileMasks.h"
+#include "FolderScan.h"
+#include "PathErrors.h"
+#include "Unit_Tolvane_Function.h"
+#include "Utf.h"
+
+namespace quillane {
+
+FolderWalk::FolderWalk(ScanHost& host, std::u16string_view masks, WalkRules rules,
+                       size_t handleBudget)
+    : host_(host), masks_(SplitMasks(masks)), rules_(rules), handleBudget_(handleBudget) {}
+
+void FolderWalk::Walk(ScanPath path) {
+  OpenedFolder folder = OpenFolder(path.native);
+  if (!folder) {
+    if (!ErrorMeansAbsent(folder.error)) host_.FolderNotListed(path, folder.error);
+    return;
+  }
+  if (HoldsNoUserFiles(folder.handle) || !Claim(folder.identity, path)) return;
+  const uint64_t fileSystem = folder.identity.device;
+  WalkOpened(std::move(folder), std::move(path), fileSystem);
+}
+
+void FolderWalk::WalkOpened(OpenedFolder folder, ScanPath path, uint64_t fileSystem) {
+  fileSystem_ = fileSystem;
+  std::string name = path.native;
+  path_ = std::move(path);
+  Push(std::move(folder), std::move(name));
+  Run();
+}
+
+bool FolderWalk::Claim(const FolderIdentity& folder, const ScanPath&) {
+  return entered_.insert(folder).second;
+}
+
+void FolderWalk::NotListed(const FolderIdentity&, int error) {
+  host_.FolderNotListed(path_, error);
+}
+
+bool FolderWalk::HandOver(OpenedFolder&, const ScanPath&, uint64_t) { return false; }
+
+void FolderWalk::Run() {
+  while (!levels_.empty()) {
+    Level& level = levels_.back();
+    if (level.next == level.listing.Count()) {
+      Pop();
+      continue;
+    }
+    const size_t index = level.next++;
+    const std::string_view name = level.listing.Name(index);
+    SetEntryPath(level, name);
+    if (rules_.recurse && level.listing.IsFolder(index)) {
+      if (name == "." || name == "..") continue;
+      if (rules_.stopAtFolders && host_.StopRequested()) {
+        Pop();
+        continue;
+      }
+      TryEnter(levels_.size() - 1, level.listing.NameData(index));
+    } else if (MatchesAnyMask(path_.text, masks_)) {
+      if (!ExamineFile()) Pop();
+    }
+  }
+}
+
+void FolderWalk::Push(OpenedFolder folder, std::string name) {
+  Level level;
+  level.name = std::move(name);
+  level.identity = folder.identity;
+  level.listing = FolderListing(folder.handle);
+  if (level.listing.Error() != 0) NotListed(level.identity, level.listing.Error());
+  if (path_.native.empty() || path_.native.back() != kFolderSeparator) {
+    path_.native.push_back(kFolderSeparator);
+    path_.text.push_back(static_cast<char16_t>(kFolderSeparator));
+  }
+  level.nativeLength = path_.native.size();
+  level.textLength = path_.text.size();
+  // The handle is kept only while subfolders are left to open from it, and always for the
+  // first level, from which any other can be reopened.
+  if (levels_.empty() || (rules_.recurse && level.listing.FolderEnd() > 0)) {
+    level.handle = std::move(folder.handle);
+    ++handlesHeld_;
+  }
+  Entered(level.identity);
+  levels_.push_back(std::move(level));
+  KeepWithinBudget(levels_.size() - 1);
+}
+
+void FolderWalk::Pop() {
+  if (levels_.back().handle.IsOpen()) --handlesHeld_;
+  levels_.pop_back();
+  Left();
+}
+
+void FolderWalk::SetEntryPath(const Level& level, std::string_view name) {
+  path_.native.resize(level.nativeLength);
+  path_.text.resize(level.textLength);
+  path_.native.append(name);
+  AppendUtf8AsUtf16(name, path_.text);
+}
+
+void FolderWalk::TryEnter(size_t parent, const char* name) {
+  const FolderHandle* parentHandle = HandleOf(parent);
+  if (parentHandle == nullptr) {  // the folder is gone or was replaced
+    Pop();
+    return;
+  }
+  OpenedFolder folder = OpenSubfolder(*parentHandle, name);
+  std::optional<FolderIdentity> unlisted;
+  if (!folder && !ErrorMeansAbsent(folder.error)) unlisted = IdentityOf(*parentHandle, name);
+  Level& level = levels_[parent];
+  if (parent > 0 && level.next >= level.listing.FolderEnd()) {
+    level.handle.Close();
+    --handlesHeld_;
+  }
+  if (!folder) {
+    if (ErrorMeansAbsent(folder.error)) return;
+    // Reported once, however many ways lead to it.
+    if (unlisted && !Claim(*unlisted, path_)) return;
+    NotListed(unlisted.value_or(FolderIdentity{}), folder.error);
+    return;
+  }
+  if (rules_.oneFileSystem && folder.identity.device != fileSystem_) return;
+  // The pseudo-file systems are told apart by type, which only changes where devices do.
+  if (folder.identity.device != level.identity.device && HoldsNoUserFiles(folder.handle)) return;
+  if (!Claim(folder.identity, path_)) return;
+  if (HandOver(folder, path_, fileSystem_)) return;
+  Push(std::move(folder), name);
+}
+
+const FolderHandle* FolderWalk::HandleOf(size_t index) {
+  if (levels_[index].handle.IsOpen()) return &levels_[index].handle;
+  // Reopen from the nearest ancestor still open (the first level always is), one name at a
+  // time, checking that each level is still the folder it was.
+  size_t open = index;
+  while (!levels_[open - 1].handle.IsOpen()) --open;
+  FolderHandle current;
+  const FolderHandle* from = &levels_[open - 1].handle;
+  for (size_t i = open; i <= index; ++i) {
+    OpenedFolder step = OpenSubfolder(*from, levels_[i].name.c_str());
+    if (!step || !(step.identity == levels_[i].identity)) return nullptr;
+    current = std::move(step.handle);
+    from = &current;
+  }
+  levels_[index].handle = std::move(current);
+  ++handlesHeld_;
+  KeepWithinBudget(index);
+  return &levels_[index].handle;
+}
+
+void FolderWalk::KeepWithinBudget(size_t keep) {
+  // The shallowest levels give theirs up first: the walk returns to them last.
+  for (size_t i = 1; handlesHeld_ > handleBudget_ && i < levels_.size(); ++i) {
+    if (i == keep || !levels_[i].handle.IsOpen()) continue;
+    levels_[i].handle.Close();
+    --handlesHeld_;
+  }
+}
+
+bool FolderWalk::ExamineFile() {
+  host_.ShowPath(path_.text);
+  host_.ProcessMessages();
+  if (host_.StopRequested()) {
+    host_.ShowPath({});
+    return false;
+  }
+  if (host_.ContainsAnyKeyword(ToSimplifiedChinese(path_.text))) host_.ReportHit(path_);
+  host_.WaitAfterFile();
+  host_.CountExaminedFile();
+  host_.ShowFileDone();
+  return true;
+}
+
+}  // namespace quillane

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "FolderHandle.h"
+#include "FolderListing.h"
+#include "ScanHost.h"
+
+namespace quillane {
+
+// How far a walk goes beyond the examined-file steps that every walk shares.
+struct WalkRules {
+  bool recurse = true;
+  // A stop request also ends a level at its next subfolder, not only at its next examined
+  // file, so a stopped walk ends at once however few examined files are left.
+  bool stopAtFolders = false;
+  // Stays on the file system of the folder the walk starts from.
+  bool oneFileSystem = false;
+};
+
+// A depth-first walk of one folder tree in the order the system lists entries. Each folder
+// (same device and inode) is entered at most once, however it is reached, so links that lead
+// back or branch cannot make a walk endless; the kernel's pseudo-file systems are not entered.
+// Folders are opened relative to their parent's handle, so neither depth nor path length
+// limits the walk; the handles of open levels are held up to a budget and reopened from an
+// ancestor when needed.
+class FolderWalk {
+ public:
+  FolderWalk(ScanHost& host, std::u16string_view masks, WalkRules rules,
+             size_t handleBudget = FolderHandleBudget(1));
+  virtual ~FolderWalk() = default;
+
+  // Walks the folder at `path`; a folder that is missing or cannot be listed ends the walk
+  // at once (reported to the host unless it is simply not there).
+  void Walk(ScanPath path);
+  // Walks a folder already opened and claimed; `fileSystem` is the device that
+  // `rules.oneFileSystem` keeps to.
+  void WalkOpened(OpenedFolder folder, ScanPath path, uint64_t fileSystem);
+
+ protected:
+  // Whether the walk enters a folder met for the first time; by default each folder once.
+  virtual bool Claim(const FolderIdentity& folder, const ScanPath& path);
+  // Takes a claimed folder off the walk's hands to be walked elsewhere; by default never.
+  virtual bool HandOver(OpenedFolder& folder, const ScanPath& path, uint64_t fileSystem);
+  // A folder met for the first time that could not be listed, or whose listing broke off;
+  // by default the host hears of it.
+  virtual void NotListed(const FolderIdentity& folder, int error);
+  // Brackets around the entries of each folder the walk enters.
+  virtual void Entered(const FolderIdentity&) {}
+  virtual void Left() {}
+
+ private:
+  struct Level {
+    std::string name;  // as listed in its parent; the whole path for the first level
+    FolderIdentity identity;
+    FolderHandle handle;  // closed once the level opens no more subfolders, or to save handles
+    FolderListing listing;
+    size_t next = 0;  // the entry to handle next
+    size_t nativeLength = 0;  // the level's path in path_, with its separator
+    size_t textLength = 0;
+  };
+
+  void Run();
+  void Push(OpenedFolder folder, std::string name);
+  void Pop();
+  void SetEntryPath(const Level& level, std::string_view name);
+  void TryEnter(size_t parent, const char* name);
+  const FolderHandle* HandleOf(size_t index);
+  void KeepWithinBudget(size_t keep);
+  bool ExamineFile();
+
+  ScanHost& host_;
+  std::vector<std::u16string> masks_;
+  WalkRules rules_;
+  uint64_t fileSystem_ = 0;
+  size_t handleBudget_;
+  size_t handlesHeld_ = 0;
+  std::vector<Level> levels_;
+  ScanPath path_;  // the path of the entry being handled
+  std::unordered_set<FolderIdentity, FolderIdentityHash> entered_;
+};
+
+}  // namespace quillane
