@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs quillane-scan over folder trees it did not make: link loops and chains, a very deep
 # folder, paths longer than the system allows, a huge folder, odd names, special files, and
-# folders that vanish or close while the scan is inside them. Each scan must end, list every
-# matching file it can reach exactly once, and exit with 0/1 and nothing on stderr but the
-# summary (a folder that cannot be listed is passed over without a word).
+# folders that vanish or close while the scan is inside them, links that branch, the kernel's
+# own file systems. Each scan must end, list every matching file it can reach exactly once
+# (a folder reached by several paths under the first of them), and exit with 0/1 and nothing
+# on stderr but the summary, or a warning for each folder it could not list.
 #
 # Usage: hostile-tree.sh PATH/TO/quillane-scan
 set -uo pipefail
@@ -113,19 +114,50 @@ ln -s l3 "$top/chain/l2"
 ln -s "$top/outside" "$top/chain/l3"
 ln -s "$top/nowhere" "$L/${keyword}dangling.mp4"
 scan loops "$L"
+# p and q lead to each other: each is entered once, so each file is listed once, under the
+# path that reached its folder first.
+first_of() { if grep -qxF "$prefix$1" "$top/loops.out"; then echo "$1"; else echo "$2"; fi; }
 cat >"$top/loops.expected" <<EOF
 $L/a/${keyword}1.txt
 $L/a/b/c/${keyword}2.txt
-$L/p/${keyword}p.txt
-$L/p/to_q/${keyword}q.txt
-$L/q/${keyword}q.txt
-$L/q/to_p/${keyword}p.txt
+$(first_of "$L/q/to_p/${keyword}p.txt" "$L/p/${keyword}p.txt")
+$(first_of "$L/p/to_q/${keyword}q.txt" "$L/q/${keyword}q.txt")
 $L/${keyword}ring1.avi
 $L/${keyword}ring2.avi
 $L/chain/${keyword}far.txt
 $L/${keyword}dangling.mp4
 EOF
-check_lines loops 10 "$top/loops.expected"
+check_lines loops 8 "$top/loops.expected"
+
+echo "== links that branch: 41 folders, each with two links to the next (2^40 paths)"
+B=$top/branching
+for ((i = 0; i < 40; i++)); do
+  mkdir -p "$B/d$i"
+  ln -s "$B/d$((i + 1))" "$B/d$i/one"
+  ln -s "$B/d$((i + 1))" "$B/d$i/two"
+done
+mkdir -p "$B/d40" && touch "$B/d40/${keyword}.txt"
+scan branching "$B/d0"
+[ "$(grep -c . "$top/branching.out")" = 1 ] || fail branching "the bottom file is not listed exactly once"
+check_end branching 1 1
+
+echo "== the kernel's own file systems: not entered, whether given or reached through links"
+K=$top/kernel
+mkdir -p "$K"
+touch "$K/${keyword}.txt"
+ln -s /proc "$K/proc"
+ln -s /sys "$K/sys"
+echo "$K/${keyword}.txt" >"$top/kernel.expected"
+scan kernel "$K"
+check_lines kernel 1 "$top/kernel.expected"
+for pseudo in proc sys; do
+  scan "$pseudo" "/$pseudo"
+  [ "$(cat "$top/$pseudo.rc")" = 0 ] || fail "$pseudo" "exit status $(cat "$top/$pseudo.rc"), expected 0"
+  [ ! -s "$top/$pseudo.out" ] || fail "$pseudo" "hits listed: $(head -3 "$top/$pseudo.out")"
+  grep -qx "共扫描:0个文件 发现0个黄毒文件" "$top/$pseudo.err" || fail "$pseudo" "no empty summary"
+  grep -q "^quillane-scan: warning: /$pseudo: .*not scanned" "$top/$pseudo.err" ||
+    fail "$pseudo" "no warning that it was not scanned: $(cat "$top/$pseudo.err")"
+done
 
 echo "== 1,500 levels deep, with 64 file handles"
 D=$top/deep
@@ -142,41 +174,31 @@ runner=()
 check_lines deep64 2 "$top/deep.expected"
 
 echo "== paths longer than the system's limit"
-# Every level holds a matching file. The folders whose path fits in PATH_MAX (4096 bytes with
-# its final NUL, the "/" of the listing included) are listed; the ones below are not, and the
-# scan passes them over silently. The first name is sized so that the last folder that fits
-# ends 96 bytes short of the limit and the next one lies 155 bytes past it.
+# Every level holds a matching file, far past PATH_MAX (4096 bytes): the walk opens each folder
+# from its parent, so no path length stops it, and every file is listed with its full path.
 P=$top/long
 mkdir "$P"
 name250=$(printf 'n%.0s' {1..250})
-rem=$((4000 - ${#P} - 1))
-reachable=$(((rem - 1) / 251 + 1))  # levels below $P that fit
-first=$(printf 'f%.0s' $(seq 1 $((rem - (reachable - 1) * 251))))
-: >"$top/long.expected"
-dir=$P
+longname=$(printf 'x%.0s' {1..200})${keyword}.txt
+levels=40 # about 10,000 bytes
 (
   cd "$P" || exit 1
   touch "${keyword}0.txt"
-  for ((level = 1; level <= reachable + 2; level++)); do
-    n=$name250
-    [ "$level" -eq 1 ] && n=$first
-    mkdir "$n" && cd "$n" && touch "${keyword}$level.txt" || exit 1
+  for ((level = 1; level <= levels; level++)); do
+    mkdir "$name250" && cd "$name250" && touch "${keyword}$level.txt" || exit 1
   done
-  # A long name in the last folder that can be listed: its own path is past the limit, but
-  # the walk only lists names, so it is reached and counted like any other.
+  touch "$longname"
 ) || fail long "could not build the tree"
-echo "$P/${keyword}0.txt" >>"$top/long.expected"
-for ((level = 1; level <= reachable; level++)); do
-  if [ "$level" -eq 1 ]; then dir+=/$first; else dir+=/$name250; fi
+dir=$P
+echo "$P/${keyword}0.txt" >"$top/long.expected"
+for ((level = 1; level <= levels; level++)); do
+  dir+=/$name250
   echo "$dir/${keyword}$level.txt" >>"$top/long.expected"
 done
-[ $((${#dir} + 1)) -lt 4096 ] || fail long "test setup: level $reachable is $((${#dir} + 1)) bytes long"
-longname=$(printf 'x%.0s' {1..200})${keyword}.txt
-(cd "$P" && cd "${dir#"$P"/}" && touch "$longname") || fail long "could not make the long name"
 echo "$dir/$longname" >>"$top/long.expected"
+[ ${#dir} -gt 10000 ] || fail long "test setup: the deepest folder is only ${#dir} bytes long"
 scan long "$P"
-check_lines long $((reachable + 2)) "$top/long.expected"
-grep -q "${keyword}$((reachable + 1))\.txt" "$top/long.out" && fail long "a file past the limit was listed"
+check_lines long $((levels + 2)) "$top/long.expected"
 
 echo "== 100,000 entries in one folder"
 M=$top/many
@@ -246,6 +268,7 @@ mid_scan() {
   entered=${entered%/*}
   local other=$folder/a
   [ "$entered" = "$folder/a" ] && other=$folder/b
+  other_sibling=$other
   "$change" "$entered" "$other"
   { printf '%s\n' "$first"; cat <&"$fd"; } >"$top/$name.out"
   wait "$pid"
@@ -266,6 +289,7 @@ ls "$top/removed.$s" | sed "s|^|$entered/|" >"$top/removed.expected"
 check_lines removed 1500 "$top/removed.expected"
 
 echo "== a folder whose permission is removed mid-scan, and one closed from the start"
+# Both are passed over with a warning each, and counted in the summary.
 C=$top/closing
 make_siblings "$C"
 mkdir "$C/closed" && touch "$C/closed/${keyword}.txt" && chmod 000 "$C/closed"
@@ -273,7 +297,32 @@ close_other() { chmod 000 "$2"; }
 runner=("${as_scanner_user[@]}")
 mid_scan closing "$C" close_other
 runner=()
-check_lines closing 1500 "$top/closing.expected"
+sed "s|^|$prefix|" "$top/closing.expected" | sort >"$top/closing.want"
+sort "$top/closing.out" | cmp -s - "$top/closing.want" || fail closing "hit lines differ from the expected ones"
+[ "$(cat "$top/closing.rc")" = 1 ] || fail closing "exit status $(cat "$top/closing.rc"), expected 1"
+{
+  for folder in "$C/closed" "$other_sibling"; do
+    echo "quillane-scan: warning: $folder: cannot list this folder: Permission denied"
+  done | sort
+  echo "共扫描:1500个文件 发现1500个黄毒文件"
+  echo "另有2个文件夹无法读取 (2 folders could not be listed)"
+} >"$top/closing.want-err"
+{
+  grep '^quillane-scan:' "$top/closing.err" | sort
+  grep -v '^quillane-scan:' "$top/closing.err"
+} >"$top/closing.got-err"
+cmp -s "$top/closing.want-err" "$top/closing.got-err" ||
+  fail closing "stderr is '$(cat "$top/closing.err")'"
+
+echo "== nothing found, but a folder could not be listed: exit status 3, not 0"
+I=$top/incomplete
+mkdir -p "$I/closed" && touch "$I/closed/${keyword}.txt" "$I/plain.txt" && chmod 000 "$I/closed"
+runner=("${as_scanner_user[@]}")
+scan incomplete "$I"
+runner=()
+[ "$(cat "$top/incomplete.rc")" = 3 ] || fail incomplete "exit status $(cat "$top/incomplete.rc"), expected 3"
+grep -qx "quillane-scan: warning: $I/closed: cannot list this folder: Permission denied" "$top/incomplete.err" ||
+  fail incomplete "no warning for the closed folder: $(cat "$top/incomplete.err")"
 
 echo "== a folder asked for that cannot be listed is an error, not an empty result"
 runner=("${as_scanner_user[@]}")
