@@ -59,7 +59,23 @@ OpenedFolder OpenFolder(const std::string& path) {
     none.error = ENOENT;
     return none;
   }
-  return Opened(::open(path.c_str(), kOpenFlags));
+  OpenedFolder folder = Opened(::open(path.c_str(), kOpenFlags));
+  if (folder.error != ENAMETOOLONG) return folder;
+  // Too long to hand over whole: one name at a time, each from the folder before it.
+  int at = ::open(path[0] == '/' ? "/" : ".", kOpenFlags);
+  for (size_t start = 0; at >= 0 && start < path.size();) {
+    size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    const std::string name = path.substr(start, end - start);
+    start = end + 1;
+    if (name.empty()) continue;
+    const int next = ::openat(at, name.c_str(), kOpenFlags);
+    const int error = errno;
+    ::close(at);
+    at = next;
+    errno = error;
+  }
+  return Opened(at);
 }
 
 OpenedFolder OpenSubfolder(const FolderHandle& parent, const char* name) {

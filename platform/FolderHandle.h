@@ -50,8 +50,8 @@ struct OpenedFolder {
   explicit operator bool() const { return handle.IsOpen(); }
 };
 
-// Opens the folder at `path`, following links. A file, a missing path and the empty text
-// fail with ENOTDIR or ENOENT.
+// Opens the folder at `path`, following links, however long the path is. A file, a missing
+// path and the empty text fail with ENOTDIR or ENOENT.
 OpenedFolder OpenFolder(const std::string& path);
 
 // Opens the folder `name` inside the open folder `parent`, following a link, without

@@ -35,8 +35,8 @@ bool FolderWalk::Claim(const FolderIdentity& folder, const ScanPath&) {
   return entered_.insert(folder).second;
 }
 
-void FolderWalk::NotListed(const FolderIdentity&, int error) {
-  host_.FolderNotListed(path_, error);
+void FolderWalk::NotListed(const ScanPath& folder, std::optional<FolderIdentity>, int error) {
+  host_.FolderNotListed(folder, error);
 }
 
 bool FolderWalk::HandOver(OpenedFolder&, const ScanPath&, uint64_t) { return false; }
@@ -69,7 +69,7 @@ void FolderWalk::Push(OpenedFolder folder, std::string name) {
   level.name = std::move(name);
   level.identity = folder.identity;
   level.listing = FolderListing(folder.handle);
-  if (level.listing.Error() != 0) NotListed(level.identity, level.listing.Error());
+  if (level.listing.Error() != 0) NotListed(path_, std::nullopt, level.listing.Error());
   if (path_.native.empty() || path_.native.back() != kFolderSeparator) {
     path_.native.push_back(kFolderSeparator);
     path_.text.push_back(static_cast<char16_t>(kFolderSeparator));
@@ -118,7 +118,7 @@ void FolderWalk::TryEnter(size_t parent, const char* name) {
     if (ErrorMeansAbsent(folder.error)) return;
     // Reported once, however many ways lead to it.
     if (unlisted && !Claim(*unlisted, path_)) return;
-    NotListed(unlisted.value_or(FolderIdentity{}), folder.error);
+    NotListed(path_, unlisted, folder.error);
     return;
   }
   if (rules_.oneFileSystem && folder.identity.device != fileSystem_) return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -45,9 +46,11 @@ class FolderWalk {
   virtual bool Claim(const FolderIdentity& folder, const ScanPath& path);
   // Takes a claimed folder off the walk's hands to be walked elsewhere; by default never.
   virtual bool HandOver(OpenedFolder& folder, const ScanPath& path, uint64_t fileSystem);
-  // A folder met for the first time that could not be listed, or whose listing broke off;
-  // by default the host hears of it.
-  virtual void NotListed(const FolderIdentity& folder, int error);
+  // A folder that could not be listed: met for the first time and not opened (`firstMet`,
+  // when its identity could be read), or entered and its listing broke off. By default the
+  // host hears of it.
+  virtual void NotListed(const ScanPath& folder, std::optional<FolderIdentity> firstMet,
+                         int error);
   // Brackets around the entries of each folder the walk enters.
   virtual void Entered(const FolderIdentity&) {}
   virtual void Left() {}

@@ -13,6 +13,7 @@
 #include "FolderWalk.h"
 #include "JsonHitWriter.h"
 #include "KeywordList.h"
+#include "ParallelScan.h"
 #include "PathErrors.h"
 #include "PlainHitWriter.h"
 #include "ScanTexts.h"
@@ -71,7 +72,10 @@ int Scan(const ScanOptions& options, const std::vector<std::u16string>& keywords
   InstallStopSignals();
   for (const std::string& folder : options.folders) {
     if (host.StopRequested()) break;
-    FolderWalk(host, ScanFileMasks, rules).Walk(MakeScanPath(folder));
+    if (options.jobs > 1)
+      ScanFolderInParallel(host, MakeScanPath(folder), rules, options.jobs);
+    else
+      FolderWalk(host, ScanFileMasks, rules).Walk(MakeScanPath(folder));
   }
   progress.Clear();
 

@@ -1,7 +1,9 @@
 #include "ScanOptions.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
+#include <thread>
 
 #include "Diagnostics.h"
 
@@ -76,6 +78,11 @@ std::variant<ScanOptions, ExitCode> ParseScanOptions(int argc, char** argv) {
   app.add_flag("--json", options.json, "Write JSON Lines to stdout / 以 JSON Lines 格式输出");
   app.add_flag("--no-progress", noProgress,
                "No progress line on stderr, even on a terminal / 不显示进度行");
+  options.jobs = std::max(1u, std::thread::hardware_concurrency());
+  app.add_option("-j,--jobs", options.jobs,
+                 "Threads that walk the folders (default: the number of processors); the\n"
+                 "output is the same for any number / 并行扫描的线程数, 输出与单线程相同")
+      ->check(CLI::Range(1, 256));
   app.add_flag("--one-file-system", options.oneFileSystem,
                "Stay on the file system of each FOLDER, as find -xdev does / 不进入其他文件系统");
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <variant>
@@ -16,6 +17,7 @@ struct ScanOptions {
   bool json = false;
   bool progress = true;
   bool oneFileSystem = false;  // --one-file-system: stay on each folder's file system
+  size_t jobs = 1;             // --jobs: threads that walk
 };
 
 // The options of the command line, or the exit code when there is nothing to scan: after

@@ -20,10 +20,18 @@ bool TerminalScanHost::ContainsAnyKeyword(std::u16string_view foldedPath) {
   return lastMatch_.has_value();
 }
 
-void TerminalScanHost::ReportHit(const ScanPath& file) {
+void TerminalScanHost::ReportHit(const ScanPath& file) { ReportHit(file, *lastMatch_); }
+
+void TerminalScanHost::ReportHit(const ScanPath& file, size_t keyword) {
   ++totals_.hits;
   progress_.MakeRoomForOutput();
-  writer_.Hit(file, keywords_[*lastMatch_]);
+  writer_.Hit(file, keywords_[keyword]);
+  progress_.Update(totals_.examined, totals_.hits, file.text);
+}
+
+void TerminalScanHost::CountExaminedFiles(uint64_t files) {
+  totals_.examined += files;
+  progress_.Update(totals_.examined, totals_.hits, {});
 }
 
 void TerminalScanHost::FolderNotListed(const ScanPath& folder, int error) {

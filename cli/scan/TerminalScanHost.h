@@ -32,6 +32,11 @@ class TerminalScanHost : public ScanHost {
   void FolderNotListed(const ScanPath& folder, int error) override;
 
   const ScanTotals& Totals() const { return totals_; }
+  const CompiledKeywordSet& Keywords() const { return compiled_; }
+
+  // What other threads found, replayed here in walk order.
+  void ReportHit(const ScanPath& file, size_t keyword);
+  void CountExaminedFiles(uint64_t files);
 
  private:
   std::span<const std::u16string> keywords_;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <random>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -383,6 +384,43 @@ TEST_F(ScanCommandTest, FilesFarBelowThePathLimitAreExamined) {
   pclose(pipe);
   EXPECT_EQ(found, 3u);
   EXPECT_EQ(result.err, StatusLine(found, 1));
+}
+
+// A tree of many folders, hits in most of them, and links across it, back up and to one
+// another, so that many folders are met by several paths.
+void ManyFoldersWithLinks(const TempTree& tree, unsigned seed) {
+  std::mt19937 random(seed);
+  std::vector<std::string> folders{"scan"};
+  for (int i = 0; i < 400; ++i) {
+    const std::string parent = folders[random() % folders.size()];
+    folders.push_back(parent + "/f" + std::to_string(i));
+    tree.Folder(folders.back());
+    if (random() % 4 != 0) tree.File(folders.back() + "/hit" + std::to_string(i) + ".txt");
+    if (random() % 3 == 0) tree.File(folders.back() + "/plain" + std::to_string(i) + ".avi");
+  }
+  for (int i = 0; i < 120; ++i) {
+    const std::string& from = folders[1 + random() % (folders.size() - 1)];
+    tree.Link(tree.Path(folders[random() % folders.size()]), from + "/link" + std::to_string(i));
+  }
+}
+
+TEST_F(ScanCommandTest, AnyNumberOfJobsPrintsWhatOneJobPrints) {
+  for (const unsigned seed : {1u, 2u, 3u}) {
+    TempTree tree;
+    ManyFoldersWithLinks(tree, seed);
+    tree.File("keywords.list", "hit\n");
+    for (const char* format : {"--no-progress", "--json"}) {
+      const ProcessResult one = RunScan({format, "--jobs", "1", "--keywords", "keywords.list", "scan"}, tree.root());
+      ASSERT_EQ(one.exitCode, 1) << one.err;
+      ASSERT_GT(Lines(one.out).size(), 250u);
+      for (const char* jobs : {"2", "3", "8"}) {
+        const ProcessResult many = RunScan({format, "--jobs", jobs, "--keywords", "keywords.list", "scan"}, tree.root());
+        EXPECT_EQ(many.out, one.out) << "seed " << seed << ", " << jobs << " jobs, " << format;
+        EXPECT_EQ(many.err, one.err);
+        EXPECT_EQ(many.exitCode, one.exitCode);
+      }
+    }
+  }
 }
 
 TEST_F(ScanCommandTest, BrokenPipeEndsQuietly) {

@@ -244,8 +244,8 @@ printf '%s\n' "${special[@]}" >"$top/special.expected"
 scan special "$S"
 check_lines special "${#special[@]}" "$top/special.expected"
 
-# The mid-scan parts: the scanner writes hit lines to a pipe that is read only up to the first
-# line. Each of the two sibling folders a and b holds hit lines far beyond what the pipe and
+# The mid-scan parts, with one walking thread (more would list the other sibling ahead): the
+# scanner writes hit lines to a pipe that is read only up to the first line. Each of the two sibling folders a and b holds hit lines far beyond what the pipe and
 # the scanner's output buffer can take, so after the first line the scanner is held inside
 # the sibling that line names: it has listed that folder and cannot have entered the other.
 # The tree is changed then, and the rest is drained.
@@ -260,7 +260,7 @@ make_siblings() {
 # sibling's paths once the first line has arrived. Sets $entered.
 mid_scan() {
   local name=$1 folder=$2 change=$3 first
-  coproc SCAN { "${runner[@]}" "$scanner" --keywords "$top/keywords.txt" --no-progress "$folder" \
+  coproc SCAN { "${runner[@]}" "$scanner" --jobs 1 --keywords "$top/keywords.txt" --no-progress "$folder" \
     2>"$top/$name.err"; echo $? >"$top/$name.rc"; }
   local fd=${SCAN[0]} pid=$SCAN_PID
   IFS= read -r first <&"$fd"

@@ -1,0 +1,301 @@
+#include "ParallelScan.h"
+
+#include <atomic>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <unordered_set>
+
+#include "FileMasks.h"
+#include "PathErrors.h"
+#include "ScanTask.h"
+#include "StopSignal.h"
+
+namespace quillane {
+namespace {
+
+using FolderSet = std::unordered_set<FolderIdentity, FolderIdentityHash>;
+
+// Subtrees waiting for a thread, oldest first: the replay needs the earliest ones first.
+class WorkQueue {
+ public:
+  explicit WorkQueue(size_t threads) : threads_(threads) {}
+
+  void Push(ScanTask* task) {
+    std::lock_guard lock(mutex_);
+    pending_.push_back(task);
+    waiting_.store(pending_.size(), std::memory_order_relaxed);
+    changed_.notify_one();
+  }
+
+  // The next task; none once every task is done or the scan was stopped.
+  ScanTask* Pop() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return stopped_ || !pending_.empty() || running_ == 0; });
+    if (stopped_ || pending_.empty()) {
+      changed_.notify_all();
+      return nullptr;
+    }
+    ScanTask* task = pending_.front();
+    pending_.pop_front();
+    waiting_.store(pending_.size(), std::memory_order_relaxed);
+    ++running_;
+    return task;
+  }
+
+  void Done() {
+    std::lock_guard lock(mutex_);
+    --running_;
+    changed_.notify_all();
+  }
+
+  void Stop() {
+    std::lock_guard lock(mutex_);
+    stopped_ = true;
+    changed_.notify_all();
+  }
+
+  // Whether a thread would be idle for want of work.
+  bool Hungry() const { return waiting_.load(std::memory_order_relaxed) < threads_; }
+
+ private:
+  const size_t threads_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<ScanTask*> pending_;
+  std::atomic<size_t> waiting_{0};
+  size_t running_ = 0;
+  bool stopped_ = false;
+};
+
+// What the walking threads share.
+struct Shared {
+  Shared(size_t threads, const CompiledKeywordSet& compiled, WalkRules walkRules)
+      : queue(threads), keywords(compiled), rules(walkRules) {}
+
+  WorkQueue queue;
+  std::mutex claimsMutex;
+  FolderSet claims;  // folders some thread has entered
+  std::atomic<bool> stop{false};
+  const CompiledKeywordSet& keywords;
+  const WalkRules rules;
+
+  bool Claim(const FolderIdentity& folder) {
+    std::lock_guard lock(claimsMutex);
+    return claims.insert(folder).second;
+  }
+};
+
+constexpr size_t kPublishEvery = 256;
+
+// A walking thread's host: hits and counts become events of the task being walked.
+class RecordingHost : public ScanHost {
+ public:
+  explicit RecordingHost(Shared& shared) : shared_(shared), keywords_(shared.keywords) {}
+
+  void StartTask(ScanTask& task) { task_ = &task; }
+  void Record(ScanEvent event) {
+    events_.push_back(std::move(event));
+    if (events_.size() >= kPublishEvery) task_->Publish(events_, false);
+  }
+  void FinishTask() {
+    // The task may be freed as soon as it is published finished.
+    task_->Publish(events_, true);
+    task_ = nullptr;
+  }
+
+  void ShowPath(std::u16string_view) override {}
+  void ProcessMessages() override {}
+  bool StopRequested() override {
+    return shared_.stop.load(std::memory_order_relaxed) || InterruptRequested();
+  }
+  bool ContainsAnyKeyword(std::u16string_view foldedPath) override {
+    lastMatch_ = keywords_.FirstMatch(foldedPath);
+    return lastMatch_.has_value();
+  }
+  void ReportHit(const ScanPath& file) override { hit_ = file; }
+  void WaitAfterFile() override {}
+  // A hit is recorded with its count, so that a stop can never come between the two.
+  void CountExaminedFile() override {
+    if (hit_) {
+      Record(scan_event::Hit{std::move(*hit_), static_cast<uint32_t>(*lastMatch_)});
+      hit_.reset();
+    } else if (auto* run = events_.empty() ? nullptr
+                                           : std::get_if<scan_event::Examined>(&events_.back())) {
+      ++run->files;
+    } else {
+      Record(scan_event::Examined{1});
+    }
+  }
+  void ShowFileDone() override {}
+
+ private:
+  Shared& shared_;
+  CompiledKeywordSet keywords_;  // each thread its own: it keeps working buffers
+  std::optional<size_t> lastMatch_;
+  std::optional<ScanPath> hit_;  // the file under examination, when it is a hit
+  ScanTask* task_ = nullptr;
+  std::vector<ScanEvent> events_;
+};
+
+// The walk of one task: folders are claimed across threads, and subfolders handed to idle
+// threads.
+class TaskWalk : public FolderWalk {
+ public:
+  TaskWalk(RecordingHost& host, Shared& shared, size_t handleBudget)
+      : FolderWalk(host, ScanFileMasks, shared.rules, handleBudget), host_(host), shared_(shared) {}
+
+ protected:
+  bool Claim(const FolderIdentity& folder, const ScanPath& path) override {
+    if (shared_.Claim(folder)) return true;
+    host_.Record(scan_event::Revisit{path, folder});
+    return false;
+  }
+  bool HandOver(OpenedFolder& folder, const ScanPath& path, uint64_t) override {
+    if (!shared_.queue.Hungry()) return false;
+    auto task = std::make_unique<ScanTask>(std::move(folder), path);
+    shared_.queue.Push(task.get());
+    host_.Record(scan_event::Subtask{std::move(task)});
+    return true;
+  }
+  void Entered(const FolderIdentity& folder) override { host_.Record(scan_event::Entered{folder}); }
+  void Left() override { host_.Record(scan_event::Left{}); }
+  void NotListed(const ScanPath& folder, std::optional<FolderIdentity> firstMet,
+                 int error) override {
+    host_.Record(scan_event::NotListed{folder, firstMet, error});
+  }
+
+ private:
+  RecordingHost& host_;
+  Shared& shared_;
+};
+
+void WalkTasks(Shared& shared, uint64_t fileSystem, size_t handleBudget) {
+  RecordingHost host(shared);
+  while (ScanTask* task = shared.queue.Pop()) {
+    host.StartTask(*task);
+    TaskWalk(host, shared, handleBudget).WalkOpened(std::move(task->folder), task->path, fileSystem);
+    host.FinishTask();
+    shared.queue.Done();
+  }
+}
+
+// The walk run here, on the replaying thread, for a folder whose first way in the threads
+// did not take: it decides with the replay's own record of the folders met.
+class ReplayWalk : public FolderWalk {
+ public:
+  ReplayWalk(TerminalScanHost& host, WalkRules rules, size_t handleBudget, FolderSet& met)
+      : FolderWalk(host, ScanFileMasks, rules, handleBudget), met_(met) {}
+
+ protected:
+  bool Claim(const FolderIdentity& folder, const ScanPath&) override {
+    return met_.insert(folder).second;
+  }
+
+ private:
+  FolderSet& met_;
+};
+
+// Replays the tasks' events in walk order with the one-thread walk's rule: each folder is
+// entered once, under the first path that meets it.
+class Replay {
+ public:
+  Replay(TerminalScanHost& host, Shared& shared, uint64_t fileSystem, size_t handleBudget)
+      : host_(host), shared_(shared), fileSystem_(fileSystem), handleBudget_(handleBudget) {}
+
+  // False when a stop ended it; the events not replayed are kept until the threads are done.
+  bool Task(ScanTask& task, bool skipping) {
+    std::vector<ScanEvent> events;
+    while (task.Take(events)) {
+      for (ScanEvent& event : events) {
+        if (!skipping && host_.StopRequested()) {
+          unreplayed_.push_back(std::move(events));
+          return false;
+        }
+        if (!Event(event, skipping)) {
+          unreplayed_.push_back(std::move(events));
+          return false;
+        }
+      }
+      events.clear();
+    }
+    return true;
+  }
+
+ private:
+  bool Event(ScanEvent& event, bool skipping) {
+    if (auto* subtask = std::get_if<scan_event::Subtask>(&event))
+      return Task(*subtask->task, skipping || skippedDepth_ > 0);
+    if (skipping) return true;
+    if (auto* entered = std::get_if<scan_event::Entered>(&event)) {
+      if (skippedDepth_ > 0 || !met_.insert(entered->folder).second) ++skippedDepth_;
+      return true;
+    }
+    if (std::holds_alternative<scan_event::Left>(event)) {
+      if (skippedDepth_ > 0) --skippedDepth_;
+      return true;
+    }
+    if (skippedDepth_ > 0) return true;
+    if (auto* examined = std::get_if<scan_event::Examined>(&event)) {
+      host_.CountExaminedFiles(examined->files);
+    } else if (auto* hit = std::get_if<scan_event::Hit>(&event)) {
+      host_.ReportHit(hit->file, hit->keyword);
+      host_.CountExaminedFiles(1);
+    } else if (auto* unlisted = std::get_if<scan_event::NotListed>(&event)) {
+      if (!unlisted->firstMet || met_.insert(*unlisted->firstMet).second)
+        host_.FolderNotListed(unlisted->folder, unlisted->error);
+    } else if (auto* revisit = std::get_if<scan_event::Revisit>(&event)) {
+      if (met_.insert(revisit->identity).second) Walk(revisit->folder);
+    }
+    return true;
+  }
+
+  void Walk(const ScanPath& folder) {
+    OpenedFolder opened = OpenFolder(folder.native);
+    if (!opened) {
+      if (!ErrorMeansAbsent(opened.error)) host_.FolderNotListed(folder, opened.error);
+      return;
+    }
+    ReplayWalk(host_, shared_.rules, handleBudget_, met_)
+        .WalkOpened(std::move(opened), folder, fileSystem_);
+  }
+
+  TerminalScanHost& host_;
+  Shared& shared_;
+  uint64_t fileSystem_;
+  size_t handleBudget_;
+  FolderSet met_;
+  size_t skippedDepth_ = 0;  // inside folders met before: their events are passed over
+  std::vector<std::vector<ScanEvent>> unreplayed_;
+};
+
+}  // namespace
+
+void ScanFolderInParallel(TerminalScanHost& host, ScanPath folder, WalkRules rules, size_t jobs) {
+  OpenedFolder root = OpenFolder(folder.native);
+  if (!root) {
+    if (!ErrorMeansAbsent(root.error)) host.FolderNotListed(folder, root.error);
+    return;
+  }
+  if (HoldsNoUserFiles(root.handle)) return;
+  const uint64_t fileSystem = root.identity.device;
+
+  // Every thread, this one included, walks with its share of the handles.
+  const size_t handleBudget = FolderHandleBudget(jobs + 1);
+  Shared shared(jobs, host.Keywords(), rules);
+  shared.Claim(root.identity);
+  ScanTask rootTask(std::move(root), std::move(folder));
+  shared.queue.Push(&rootTask);
+  Replay replay(host, shared, fileSystem, handleBudget);
+  {
+    std::vector<std::jthread> threads;
+    for (size_t i = 0; i < jobs; ++i)
+      threads.emplace_back([&] { WalkTasks(shared, fileSystem, handleBudget); });
+    if (!replay.Task(rootTask, false)) {
+      shared.stop = true;
+      shared.queue.Stop();
+    }
+  }  // the threads are joined before any task is freed
+}
+
+}  // namespace quillane
