@@ -216,14 +216,17 @@ TEST(FolderScan, OneFileSystemKeepsToTheFirstFolders) {
 TEST(FolderScan, ReachesFilesFarBelowThePathLimit) {
   TempTree tree;
   // 101 levels of 200-byte names: over 20,000 bytes, five times what a path may have.
-  const std::string bottom = tree.DeepFile(".", std::string(200, 'n'), 101, "bottom.txt");
+  const std::string bottom = tree.DeepFile("deep", std::string(200, 'n'), 101, "bottom.txt");
   ASSERT_GT(bottom.size(), 20000u);
   tree.File("top.txt");
   RecordingHost host;
   host.keywords = {u"bottom"};
   Scan(host, tree.root());
-  EXPECT_THAT(host.Tested(), UnorderedElementsAreArray({tree.Path("top.txt"), bottom}));
-  EXPECT_THAT(host.events, ::testing::Contains("hit " + bottom));
+  // Compared without printing: a failure would show 20,000 bytes of names.
+  const std::vector<std::string> tested = host.Tested();
+  EXPECT_EQ(tested.size(), 2u);
+  EXPECT_EQ(std::count(tested.begin(), tested.end(), bottom), 1);
+  EXPECT_EQ(std::count(host.events.begin(), host.events.end(), "hit " + bottom), 1);
 }
 
 TEST(FolderScan, NamesThatAreNotUtf8AreListedEnteredAndReportedByTheirBytes) {
