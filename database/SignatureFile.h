@@ -39,6 +39,12 @@ inline std::string SignatureCountText(size_t count) {
   return "黄毒库特征码:" + std::to_string(count) + "条";
 }
 
+// The terminal tools' warning about a line of the keyword file `path` that does not decrypt.
+inline std::string UndecryptedLineText(const std::string& path, std::size_t line) {
+  return path + ": line " + std::to_string(line) +
+         " does not decrypt to a keyword; an empty keyword matches every file";
+}
+
 // The pass phrase fixed when the program was built.
 std::u16string_view DatabasePassPhrase();
 
