@@ -9,15 +9,12 @@
 #include "DatabaseFixturePaths.h"
 
 namespace quillane::testing {
-namespace {
 
-std::string Quoted(const std::string& argument) {
+std::string ShellQuoted(const std::string& argument) {
   std::string quoted = "'";
   for (const char c : argument) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return quoted + "'";
 }
-
-}  // namespace
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -28,14 +25,14 @@ ToolRun RunTool(const TempTree& tree, std::vector<std::string> arguments,
                 const ShellSetting& shell) {
   const std::string outFile = tree.Path("stdout");
   const std::string errFile = tree.Path("stderr");
-  std::string command = shell.before + " timeout 60 " + Quoted(kSigtoolPath);
+  std::string command = shell.before + " timeout 60 " + ShellQuoted(kSigtoolPath);
   for (std::string& argument : arguments) {
     if (argument.starts_with("@")) argument = tree.root() + argument.substr(1);
-    command += " " + Quoted(argument);
+    command += " " + ShellQuoted(argument);
   }
-  command +=
-      " " + (shell.stdoutRedirection.empty() ? ">" + Quoted(outFile) : shell.stdoutRedirection);
-  command += " 2>" + Quoted(errFile);
+  command += " " + (shell.stdoutRedirection.empty() ? ">" + ShellQuoted(outFile)
+                                                    : shell.stdoutRedirection);
+  command += " 2>" + ShellQuoted(errFile);
   std::remove(outFile.c_str());
   const int status = std::system(command.c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(outFile), ReadFile(errFile)};

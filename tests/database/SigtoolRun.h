@@ -27,4 +27,7 @@ ToolRun RunTool(const TempTree& tree, std::vector<std::string> arguments,
 
 std::string ReadFile(const std::string& path);
 
+// `argument` in single quotes for the shell.
+std::string ShellQuoted(const std::string& argument);
+
 }  // namespace quillane::testing

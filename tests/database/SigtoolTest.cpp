@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 
+#include "DatabaseFixturePaths.h"
 #include "KeywordFileSupport.h"
 #include "SignatureFile.h"
 #include "SigtoolRun.h"
@@ -178,6 +180,23 @@ TEST_P(SigtoolOutputFailure, ExitsWithTwoAndSaysOnlyThat) {
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_TRUE(run.err.starts_with("quillane-sigtool: cannot write the output")) << run.err;
   EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+}
+
+// A reader that stops early (a pipe into head) is no error: the tool ends as if it had read all.
+TEST(Sigtool, ListIntoAReaderThatStopsEarlySucceeds) {
+  TempTree tree;
+  std::string file;
+  // Far more than a pipe holds, so the tool is still writing when head has gone.
+  for (int i = 0; i < 20000; ++i)
+    file += testing::LineFor(u"keyword", DatabasePassPhrase()) + "\r\n";
+  tree.File("k.dll", file);
+  const std::string command =
+      "{ " + testing::ShellQuoted(kSigtoolPath) + " list " +
+      testing::ShellQuoted(tree.Path("k.dll")) + " 2>" + testing::ShellQuoted(tree.Path("stderr")) +
+      "; echo $? >" + testing::ShellQuoted(tree.Path("status")) + "; } | head -c 1 >/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(ReadFile(tree.Path("status")), "0\n");
+  EXPECT_EQ(ReadFile(tree.Path("stderr")), "黄毒库特征码:20000条\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, SigtoolOutputFailure, ::testing::ValuesIn(kOutputFailures),
