@@ -20,7 +20,10 @@ void FlushStandardOutput() {
   // An earlier failed write leaves the error flag set and may leave nothing to flush.
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return;
   const int error = errno;
-  if (error == EPIPE) return;
+  if (error == EPIPE) {
+    std::clearerr(stdout);  // dealt with: a later flush must not take it for a new failure
+    return;
+  }
   throw SigtoolError(std::string("cannot write the output: ") + std::strerror(error));
 }
 
