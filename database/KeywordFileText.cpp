@@ -19,10 +19,10 @@ constexpr std::size_t kReadSize = 256 * 1024;
 }  // namespace
 
 TextEncoding DetectEncoding(std::string_view head) {
-  if (head.starts_with("\xEF\xBB\xBF")) return {"UTF-8", 3};
-  if (head.starts_with("\xFF\xFE")) return {"UTF-16LE", 2};
-  if (head.starts_with("\xFE\xFF")) return {"UTF-16BE", 2};
-  return {kAnsiCodePage, 0};
+  if (head.starts_with("\xEF\xBB\xBF")) return {"UTF-8", 3, 1};
+  if (head.starts_with("\xFF\xFE")) return {"UTF-16LE", 2, 2};
+  if (head.starts_with("\xFE\xFF")) return {"UTF-16BE", 2, 2};
+  return {kAnsiCodePage, 0, 1};
 }
 
 KeywordFileText::KeywordFileText(const std::string& path) {
@@ -55,16 +55,22 @@ bool KeywordFileText::ReadBytes(std::string& bytes) {
 bool KeywordFileText::NextPiece(std::u16string& piece) {
   piece.clear();
   if (ended_) return false;
-  std::string bytes;
+  std::string bytes = std::move(heldOver_);
+  heldOver_.clear();
   bool more = ReadBytes(bytes);
   if (!decoder_) {
     // The mark is at most three bytes; a read may deliver fewer.
     while (more && bytes.size() < 3) more = ReadBytes(bytes);
     const TextEncoding encoding = DetectEncoding(bytes);
     decoder_.emplace(encoding.codePage);
+    unitSize_ = encoding.unitSize;
     bytes.erase(0, encoding.markLength);
   }
   ended_ = !more;
+  // Whole code units only: the decoder would turn a cut one at the very end into U+FFFD.
+  const std::size_t cut = bytes.size() % unitSize_;
+  if (!ended_) heldOver_.assign(bytes, bytes.size() - cut, cut);
+  bytes.resize(bytes.size() - cut);
   decoder_->DecodePiece(bytes, ended_, piece);
   return !piece.empty() || !ended_;
 }

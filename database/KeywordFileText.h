@@ -12,6 +12,7 @@ namespace quillane {
 struct TextEncoding {
   const char* codePage;    // ICU converter name
   std::size_t markLength;  // bytes of the byte-order mark, which are not text
+  std::size_t unitSize;    // bytes of one code unit: 2 for UTF-16, else 1
 };
 
 // From the first bytes of a file: a UTF-8, UTF-16 LE or UTF-16 BE mark, tested in that order;
@@ -19,7 +20,8 @@ struct TextEncoding {
 TextEncoding DetectEncoding(std::string_view head);
 
 // A keyword file read from start to end and decoded into UTF-16 piece by piece, so memory
-// and time stay linear in its size and a caller can stop early.
+// and time stay linear in its size and a caller can stop early. A UTF-16 file of odd length
+// ends in half a code unit, which is dropped: it holds no character.
 class KeywordFileText {
  public:
   // Throws std::system_error when the file cannot be opened or is not a regular file.
@@ -38,6 +40,8 @@ class KeywordFileText {
 
   int fd_ = -1;
   std::optional<CodePageConverter> decoder_;
+  std::size_t unitSize_ = 1;
+  std::string heldOver_;  // the bytes of a code unit cut at the end of the last read
   bool ended_ = false;
 };
 

@@ -28,19 +28,27 @@ Presence ProbeKeywordFile(const std::string& path) {
 SignatureLoad LoadSignatureFile(const std::string& path, std::u16string_view passPhrase) {
   switch (ProbeKeywordFile(path)) {
     case Presence::Missing:
-      return {SignatureLoad::Status::Missing, {}};
+      return {SignatureLoad::Status::Missing, {}, {}};
     case Presence::Unknown:
-      return {SignatureLoad::Status::Unreadable, {}};
+      return {SignatureLoad::Status::Unreadable, {}, {}};
     case Presence::Present:
       break;
   }
   try {
+    SignatureLoad load{SignatureLoad::Status::Loaded, {}, {}};
     // Split again by the line rules, so a keyword that decrypts to text holding CR or LF
     // becomes several entries.
-    return {SignatureLoad::Status::Loaded, SplitLines(DecryptListFile(passPhrase, path))};
+    load.entries = SplitLines(DecryptListFile(passPhrase, path, &load.undecryptedLines));
+    return load;
   } catch (...) {
-    return {SignatureLoad::Status::Unreadable, {}};
+    return {SignatureLoad::Status::Unreadable, {}, {}};
   }
+}
+
+std::vector<std::u16string> EntriesOfLine(std::string_view hexLine, std::string_view passBytes,
+                                          CodePageConverter& ansi) {
+  // The loader ends every decrypted line with CR LF before it splits the whole text.
+  return SplitLines(DecryptKeywordLine(hexLine, passBytes, ansi) + u"\r\n");
 }
 
 std::string DefaultKeywordFilePath() {

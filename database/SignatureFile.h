@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "CodePage.h"
 
 namespace quillane {
 
@@ -18,14 +21,28 @@ struct SignatureLoad {
   };
   Status status = Status::Missing;
   std::vector<std::u16string> entries;
+  // 1-based numbers of the file's lines that do not decrypt; each gave an empty entry, which
+  // matches every file. For the terminal tools to warn about; the window stays silent.
+  std::vector<std::size_t> undecryptedLines;
 };
 
 // Loads and decrypts the keyword file at `path` with `passPhrase`. Never throws.
 SignatureLoad LoadSignatureFile(const std::string& path, std::u16string_view passPhrase);
 
+// The entries one line of a keyword file gives when loaded, by the same rules: what the
+// program would see of it. `passBytes` is the pass phrase in the ANSI code page `ansi`.
+std::vector<std::u16string> EntriesOfLine(std::string_view hexLine, std::string_view passBytes,
+                                          CodePageConverter& ansi);
+
 // The size of a signature list as the program shows it: "黄毒库特征码:" N "条".
 inline std::string SignatureCountText(size_t count) {
   return "黄毒库特征码:" + std::to_string(count) + "条";
+}
+
+// The terminal tools' warning about a line of the keyword file `path` that does not decrypt.
+inline std::string UndecryptedLineText(const std::string& path, std::size_t line) {
+  return path + ": line " + std::to_string(line) +
+         " does not decrypt to a keyword; an empty keyword matches every file";
 }
 
 // The pass phrase fixed when the program was built.

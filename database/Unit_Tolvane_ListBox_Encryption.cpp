@@ -30,8 +30,8 @@ class PendingLine {
 
   bool HasText() const { return hasText_; }
 
-  std::string Decrypt(std::string_view passPhrase) const {
-    return decryptable_ ? DecryptHexLine(digits_, passPhrase) : std::string();
+  std::u16string Decrypt(std::string_view passBytes, CodePageConverter& ansi) const {
+    return decryptable_ ? DecryptKeywordLine(digits_, passBytes, ansi) : std::u16string();
   }
 
  private:
@@ -42,15 +42,25 @@ class PendingLine {
 
 }  // namespace
 
-std::u16string DecryptListFile(std::u16string_view passPhrase, const std::string& path) {
+std::u16string DecryptKeywordLine(std::string_view hexLine, std::string_view passBytes,
+                                  CodePageConverter& ansi) {
+  return ansi.Decode(DecryptHexLine(hexLine, passBytes));
+}
+
+std::u16string DecryptListFile(std::u16string_view passPhrase, const std::string& path,
+                               std::vector<std::size_t>* undecryptedLines) {
   KeywordFileText file(path);
   CodePageConverter ansi(kAnsiCodePage);
   const std::string passBytes = ansi.Encode(passPhrase);
 
   std::u16string joined;
   PendingLine line;
+  std::size_t lineNumber = 0;
   const auto endLine = [&] {
-    joined += ansi.Decode(line.Decrypt(passBytes));
+    ++lineNumber;
+    const std::u16string keyword = line.Decrypt(passBytes, ansi);
+    if (keyword.empty() && undecryptedLines) undecryptedLines->push_back(lineNumber);
+    joined += keyword;
     joined += u"\r\n";
     line = PendingLine();
   };

@@ -40,6 +40,8 @@ std::vector<std::u16string> LoadKeywordFile(const std::string& path) {
     case SignatureLoad::Status::Loaded:
       break;
   }
+  for (const std::size_t line : load.undecryptedLines)
+    PrintWarning(UndecryptedLineText(path, line));
   return std::move(load.entries);
 }
 

@@ -9,7 +9,8 @@ namespace quillane {
 
 // The signature list the options ask for: the plain list of --keywords, the keyword file of
 // --database, or the keyword file beside the program. Throws ScanFailure when the file is
-// missing or cannot be read; warns on stderr about empty keywords of a plain list.
+// missing or cannot be read; warns on stderr about empty keywords of a plain list and about
+// lines of a keyword file that do not decrypt.
 std::vector<std::u16string> LoadKeywords(const ScanOptions& options);
 
 // A plain list's lines as keywords: split at "\n" (a "\r" before it belongs to the line

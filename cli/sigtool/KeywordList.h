@@ -1,10 +1,15 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace quillane {
+
+// The longest line of a plain list, in bytes without its line break. Far longer than any
+// keyword a path could hold, yet small enough that a runaway line is refused at once.
+inline constexpr std::size_t kMaxListLineBytes = 4096;
 
 struct PlainKeyword {
   int lineNumber = 0;  // 1-based, for messages

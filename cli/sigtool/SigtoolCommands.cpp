@@ -1,62 +1,25 @@
 #include "SigtoolCommands.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
-#include "CodePage.h"
-#include "KeywordLineEncryption.h"
+#include "FileReplacement.h"
+#include "KeywordLineMaker.h"
 #include "KeywordList.h"
+#include "PlainListFile.h"
 #include "SignatureFile.h"
+#include "SigtoolError.h"
+#include "ToolOutput.h"
 #include "Utf.h"
 
 namespace quillane {
-namespace {
-
-std::string ReadWholeFile(const std::string& path) {
-  std::error_code error;
-  std::ifstream in(path, std::ios::binary);
-  if (!std::filesystem::is_regular_file(path, error) || !in)
-    throw SigtoolError("cannot read " + path);
-  std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) throw SigtoolError("cannot read " + path);
-  return content;
-}
-
-std::string EncryptedLine(const PlainKeyword& keyword, const std::string& listPath,
-                          CodePageConverter& ansi, const std::string& passBytes) {
-  const std::string where = listPath + ":" + std::to_string(keyword.lineNumber) + ": ";
-  const std::u16string text = Utf8ToUtf16(keyword.text);
-  if (Utf16ToUtf8(text) != keyword.text) throw SigtoolError(where + "keyword is not valid UTF-8");
-  const std::optional<std::string> bytes = ansi.EncodeExactly(text);
-  if (!bytes) throw SigtoolError(where + "keyword has a character code page 936 lacks");
-  // Decryption ends a keyword at its first zero byte.
-  if (bytes->find('\0') != std::string::npos) throw SigtoolError(where + "keyword holds NUL");
-  return EncryptKeywordLine(*bytes, passBytes);
-}
-
-}  // namespace
 
 void BuildKeywordFile(const std::string& listPath, const std::string& outPath,
                       const std::u16string& passPhrase) {
-  CodePageConverter ansi(kAnsiCodePage);
-  const std::string passBytes = ansi.Encode(passPhrase);
+  KeywordLineMaker maker(passPhrase);
   std::string file;
-  for (const PlainKeyword& keyword : ParseKeywordList(ReadWholeFile(listPath)))
-    file += EncryptedLine(keyword, listPath, ansi, passBytes) + "\r\n";
-
-  // Written beside the target and renamed over it, so a failed build leaves no half file.
-  const std::string partPath = outPath + ".part";
-  std::ofstream out(partPath, std::ios::binary | std::ios::trunc);
-  out << file;
-  out.close();
-  std::error_code error;
-  if (out) std::filesystem::rename(partPath, outPath, error);
-  if (!out || error) {
-    std::filesystem::remove(partPath, error);
-    throw SigtoolError("cannot write " + outPath);
-  }
+  for (const PlainKeyword& keyword : ParseKeywordList(ReadPlainListFile(listPath)))
+    file += maker.LineFor(keyword, listPath) + "\r\n";
+  ReplaceFile(outPath, file);
 }
 
 void ListKeywordFile(const std::string& filePath, const std::u16string& passPhrase) {
@@ -69,10 +32,14 @@ void ListKeywordFile(const std::string& filePath, const std::u16string& passPhra
     case SignatureLoad::Status::Loaded:
       break;
   }
+  for (const std::size_t line : load.undecryptedLines)
+    ReportWarning(UndecryptedLineText(filePath, line));
   for (const std::u16string& entry : load.entries) {
     const std::string line = Utf16ToUtf8(entry) + "\n";
     std::fwrite(line.data(), 1, line.size(), stdout);
   }
+  // The count follows only a list that was written.
+  FlushStandardOutput();
   std::fprintf(stderr, "%s\n", SignatureCountText(load.entries.size()).c_str());
 }
 

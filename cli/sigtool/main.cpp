@@ -1,12 +1,14 @@
 // quillane-sigtool: makes and reads the keyword file the program loads at start.
 #include <CLI/CLI.hpp>
-#include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <exception>
+#include <string>
 
+#include "KeywordList.h"
 #include "SignatureFile.h"
 #include "SigtoolCommands.h"
+#include "SigtoolError.h"
+#include "ToolOutput.h"
 #include "Utf.h"
 
 namespace quillane {
@@ -15,15 +17,21 @@ namespace {
 constexpr int kExitSuccess = 0;
 constexpr int kExitError = 2;
 
-void ReportError(const std::string& message) {
-  std::fprintf(stderr, "quillane-sigtool: %s\n", message.c_str());
-}
-
 int Run(int argc, char** argv) {
   CLI::App app("Makes and reads the keyword file Database_Official_Dic.dll.", "quillane-sigtool");
   app.footer(
+      "build refuses a keyword that would not load back exactly as written: one holding a\n"
+      "carriage return, NUL or an invisible character (U+200B, U+00AD, U+FEFF, ...), or a\n"
+      "character code page 936 lacks; and a line longer than " +
+      std::to_string(kMaxListLineBytes) +
+      " bytes. OUT is replaced whole or\n"
+      "not at all; if OUT exists it must be a regular file or a symbolic link (the link itself\n"
+      "is replaced, never its target).\n"
+      "list warns on stderr about each line that does not decrypt: it loads as an empty\n"
+      "keyword, which matches every file.\n"
       "Exit status: 0 on success, 2 on an error (a file that cannot be read or written, a\n"
-      "keyword that cannot be encoded, a wrong command line).");
+      "keyword that cannot be kept, output that cannot be written, a wrong command line).\n"
+      "A reader that stops reading early, such as head, is no error.");
   app.require_subcommand(1);
 
   std::string passPhraseUtf8 = Utf16ToUtf8(DatabasePassPhrase());
@@ -42,25 +50,24 @@ int Run(int argc, char** argv) {
   list->add_option("--pass-phrase", passPhraseUtf8, "Pass phrase instead of the build setting");
 
   try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& error) {
-    if (error.get_exit_code() == 0) return app.exit(error);  // --help
-    ReportError(error.what());
-    return kExitError;
-  }
+    try {
+      app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+      if (error.get_exit_code() != 0) {
+        ReportError(error.what());
+        return kExitError;
+      }
+      app.exit(error);  // --help
+      FlushStandardOutput();
+      return kExitSuccess;
+    }
 
-  const std::u16string passPhrase = Utf8ToUtf16(passPhraseUtf8);
-  try {
+    const std::u16string passPhrase = Utf8ToUtf16(passPhraseUtf8);
     if (build->parsed()) BuildKeywordFile(listPath, outPath, passPhrase);
     if (list->parsed()) ListKeywordFile(filePath, passPhrase);
+    FlushStandardOutput();
   } catch (const std::exception& error) {
     ReportError(error.what());
-    return kExitError;
-  }
-
-  // A reader that went away early (a pipe into head) is not an error.
-  if (std::fflush(stdout) != 0 && errno != EPIPE) {
-    ReportError("cannot write the output");
     return kExitError;
   }
   return kExitSuccess;

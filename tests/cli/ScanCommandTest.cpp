@@ -170,6 +170,23 @@ TEST_F(ScanCommandTest, ReadsTheEncryptedKeywordFile) {
   EXPECT_EQ(result.exitCode, 1);
 }
 
+// A plain list given as the keyword file still loads by the file's rules (each line that does
+// not decrypt is an empty keyword, which matches every file), but each such line is named.
+TEST_F(ScanCommandTest, WarnsAboutEachLineOfTheKeywordFileThatDoesNotDecrypt) {
+  tree.File("scan/a.txt");
+  const std::string passPhrase = Utf16ToUtf8(DatabasePassPhrase());
+  tree.File("keywords.dll", "zzz\r\n" + EncryptKeywordLine("foo", passPhrase) + "\r\n\r\n");
+  const ProcessResult result = Scan({"--database", "keywords.dll", "scan"});
+  EXPECT_EQ(result.out, kHitPrefix + "scan/a.txt\n");
+  EXPECT_EQ(result.exitCode, 1);
+  std::vector<std::string> warnings;
+  for (const std::string& line : Lines(result.err))
+    if (line.starts_with("quillane-scan: warning: ")) warnings.push_back(line);
+  ASSERT_EQ(warnings.size(), 2u) << result.err;
+  EXPECT_NE(warnings[0].find("keywords.dll: line 1 "), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[1].find("keywords.dll: line 3 "), std::string::npos) << warnings[1];
+}
+
 // Without --database the program loads the keyword file built beside it.
 TEST_F(ScanCommandTest, ReadsTheKeywordFileBesideItself) {
   const std::string besideProgram =

@@ -38,7 +38,8 @@ SignatureLoad LoadText(const TempTree& tree, std::u16string_view text,
 }
 
 // The same lines in every encoding give the same entries: keywords in Chinese and Latin,
-// an empty line, a line that does not decrypt, and a duplicate.
+// an empty line, a line that does not decrypt, and a duplicate. The two lines without a
+// keyword are named.
 class KeywordFileEncoding : public ::testing::TestWithParam<FileEncoding> {};
 
 TEST_P(KeywordFileEncoding, GivesTheSameEntries) {
@@ -48,6 +49,7 @@ TEST_P(KeywordFileEncoding, GivesTheSameEntries) {
   const SignatureLoad load = LoadText(tree, text, GetParam());
   EXPECT_EQ(load.status, SignatureLoad::Status::Loaded);
   EXPECT_THAT(load.entries, ElementsAre(u"色情视频", u"", u"Hentai", u"", u"色情视频"));
+  EXPECT_THAT(load.undecryptedLines, ElementsAre(2u, 4u));
 }
 
 std::string EncodingName(const ::testing::TestParamInfo<FileEncoding>& info) {
@@ -74,6 +76,7 @@ struct FileCase {
   const char* name;
   std::u16string text;  // 'A', 'B', 'C' stand for the lines of the keywords a, b, c
   std::vector<std::u16string> entries;
+  std::vector<std::size_t> undecryptedLines;
 };
 
 std::u16string Expand(std::u16string_view pattern) {
@@ -88,20 +91,24 @@ std::u16string Expand(std::u16string_view pattern) {
 }
 
 const FileCase kFileCases[] = {
-    {"Empty", u"", {}},
-    {"ThreeLinesFinalBreak", u"A\r\nB\r\nC\r\n", {u"a-keyword", u"b-keyword", u"c-keyword"}},
-    {"ThreeLinesNoFinalBreak", u"A\r\nB\r\nC", {u"a-keyword", u"b-keyword", u"c-keyword"}},
-    {"BlankSecondLine", u"A\r\n\r\nC\r\n", {u"a-keyword", u"", u"c-keyword"}},
-    {"SpaceAtEndOfLine", u"A\r\nB \r\nC", {u"a-keyword", u"", u"c-keyword"}},
-    {"BlankLineAtEnd", u"A\r\nB\r\n\r\n", {u"a-keyword", u"b-keyword", u""}},
-    {"LoneLf", u"A\nB\nC\n", {u"a-keyword", u"b-keyword", u"c-keyword"}},
-    {"LoneCr", u"A\rB\rC", {u"a-keyword", u"b-keyword", u"c-keyword"}},
-    {"CrCrLf", u"A\r\r\nB", {u"a-keyword", u"", u"b-keyword"}},
-    {"LfCr", u"A\n\rB", {u"a-keyword", u"", u"b-keyword"}},
-    {"Duplicates", u"A\r\nA\r\nB\r\nA", {u"a-keyword", u"a-keyword", u"b-keyword", u"a-keyword"}},
-    {"NulAfterLine", u"A\r\nB\0C\r\nC\r\n"s, {u"a-keyword", u"b-keyword"}},
-    {"NulAtStart", u"\0A\r\n"s, {}},
-    {"NulAfterBreak", u"A\r\n\0B"s, {u"a-keyword"}},
+    {"Empty", u"", {}, {}},
+    {"ThreeLinesFinalBreak", u"A\r\nB\r\nC\r\n", {u"a-keyword", u"b-keyword", u"c-keyword"}, {}},
+    {"ThreeLinesNoFinalBreak", u"A\r\nB\r\nC", {u"a-keyword", u"b-keyword", u"c-keyword"}, {}},
+    {"BlankSecondLine", u"A\r\n\r\nC\r\n", {u"a-keyword", u"", u"c-keyword"}, {2}},
+    {"SpaceAtEndOfLine", u"A\r\nB \r\nC", {u"a-keyword", u"", u"c-keyword"}, {2}},
+    {"BlankLineAtEnd", u"A\r\nB\r\n\r\n", {u"a-keyword", u"b-keyword", u""}, {3}},
+    {"LoneLf", u"A\nB\nC\n", {u"a-keyword", u"b-keyword", u"c-keyword"}, {}},
+    {"LoneCr", u"A\rB\rC", {u"a-keyword", u"b-keyword", u"c-keyword"}, {}},
+    {"CrCrLf", u"A\r\r\nB", {u"a-keyword", u"", u"b-keyword"}, {2}},
+    {"LfCr", u"A\n\rB", {u"a-keyword", u"", u"b-keyword"}, {2}},
+    {"Duplicates",
+     u"A\r\nA\r\nB\r\nA",
+     {u"a-keyword", u"a-keyword", u"b-keyword", u"a-keyword"},
+     {}},
+    {"NulAfterLine", u"A\r\nB\0C\r\nC\r\n"s, {u"a-keyword", u"b-keyword"}, {}},
+    {"NulAtStart", u"\0A\r\n"s, {}, {}},
+    {"NulAfterBreak", u"A\r\n\0B"s, {u"a-keyword"}, {}},
+    {"PlainWords", u"A\r\nplain words\r\nB\r\nzz", {u"a-keyword", u"", u"b-keyword", u""}, {2, 4}},
 };
 
 class KeywordFileLines : public ::testing::TestWithParam<FileCase> {};
@@ -111,6 +118,7 @@ TEST_P(KeywordFileLines, GiveEntries) {
   const SignatureLoad load = LoadText(tree, Expand(GetParam().text));
   EXPECT_EQ(load.status, SignatureLoad::Status::Loaded);
   EXPECT_EQ(load.entries, GetParam().entries);
+  EXPECT_EQ(load.undecryptedLines, GetParam().undecryptedLines);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, KeywordFileLines, ::testing::ValuesIn(kFileCases),
@@ -286,6 +294,36 @@ TEST(KeywordFile, BinaryFilesLoadUpToTheirFirstNul) {
   EXPECT_EQ(LoadSignatureFile(tree.Path("odd.dll"), kPassPhrase).status,
             SignatureLoad::Status::Loaded);
 }
+
+// A UTF-16 file of odd length: the stray last byte is half a unit and holds no character, so
+// it neither adds an entry nor spoils the last line.
+struct OddUtf16Case {
+  const char* name;
+  FileEncoding encoding;
+  std::u16string text;
+};
+
+const OddUtf16Case kOddUtf16Cases[] = {
+    {"LeAfterFinalBreak", FileEncoding::Utf16LeMark, u"A\r\nB\r\n"},
+    {"LeAfterLastLine", FileEncoding::Utf16LeMark, u"A\r\nB"},
+    {"BeAfterFinalBreak", FileEncoding::Utf16BeMark, u"A\r\nB\r\n"},
+    {"BeAfterLastLine", FileEncoding::Utf16BeMark, u"A\r\nB"},
+};
+
+class OddUtf16File : public ::testing::TestWithParam<OddUtf16Case> {};
+
+TEST_P(OddUtf16File, DropsTheStrayByte) {
+  TempTree tree;
+  for (const char stray : {'\0', '4', '\xFF'}) {
+    tree.File("odd.dll", testing::EncodeFile(Expand(GetParam().text), GetParam().encoding) + stray);
+    const SignatureLoad load = LoadSignatureFile(tree.Path("odd.dll"), kPassPhrase);
+    EXPECT_THAT(load.entries, ElementsAre(u"a-keyword", u"b-keyword")) << int(stray);
+    EXPECT_THAT(load.undecryptedLines, IsEmpty()) << int(stray);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ByteOrders, OddUtf16File, ::testing::ValuesIn(kOddUtf16Cases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KeywordFile, DefaultPathIsBesideTheExecutable) {
   const std::string path = DefaultKeywordFilePath();

@@ -1,44 +1,22 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "DatabaseFixturePaths.h"
 #include "KeywordFileSupport.h"
+#include "SignatureFile.h"
+#include "SigtoolRun.h"
 #include "TempTree.h"
 
 namespace quillane {
 namespace {
 
-struct ToolRun {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string Quoted(const std::string& argument) {
-  std::string quoted = "'";
-  for (const char c : argument) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-ToolRun RunTool(const TempTree& tree, const std::vector<std::string>& arguments) {
-  std::string command = Quoted(kSigtoolPath);
-  for (const std::string& argument : arguments) command += " " + Quoted(argument);
-  command += " >" + Quoted(tree.Path("stdout")) + " 2>" + Quoted(tree.Path("stderr"));
-  const int status = std::system(command.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(tree.Path("stdout")),
-          ReadFile(tree.Path("stderr"))};
-}
+using testing::ReadFile;
+using testing::RunTool;
+using testing::ToolRun;
 
 TEST(Sigtool, BuildThenListGivesTheKeywordsBack) {
   TempTree tree;
@@ -78,25 +56,78 @@ TEST(Sigtool, PassPhraseOptionChangesTheKey) {
   EXPECT_EQ(withBuildSetting.err, "黄毒库特征码:2条\n");
 }
 
-TEST(Sigtool, ListShowsEmptyEntriesAsEmptyLines) {
+// Lines that do not decrypt still load as empty entries, but each is named on stderr.
+TEST(Sigtool, ListShowsEmptyEntriesAsEmptyLinesAndWarnsAboutEach) {
   TempTree tree;
   tree.File("k.dll", testing::LineFor(u"first", u"p") + "\r\n\r\nnot hex\r\n" +
                          testing::LineFor(u"last", u"p") + "\r\n");
   const ToolRun list = RunTool(tree, {"list", "--pass-phrase", "p", tree.Path("k.dll")});
   EXPECT_EQ(list.exitCode, 0);
   EXPECT_EQ(list.out, "first\n\n\nlast\n");
-  EXPECT_EQ(list.err, "黄毒库特征码:4条\n");
+  const auto warning = [&](std::size_t line) {
+    return "quillane-sigtool: warning: " + UndecryptedLineText(tree.Path("k.dll"), line) + "\n";
+  };
+  EXPECT_EQ(list.err, warning(2) + warning(3) + "黄毒库特征码:4条\n");
 }
+
+TEST(Sigtool, BuildKeepsTheLongestLineAllowed) {
+  TempTree tree;
+  const std::string keyword(4096, 'k');
+  tree.File("list.txt", "short\n" + keyword + "\n");
+  ASSERT_EQ(RunTool(tree, {"build", "@/list.txt", "@/out.dll"}).exitCode, 0);
+  EXPECT_EQ(RunTool(tree, {"list", "@/out.dll"}).out, "short\n" + keyword + "\n");
+}
+
+// Keywords the program would not load back as written are refused, naming the line and why.
+struct RefusedList {
+  const char* name;
+  std::string list;
+  int line;
+  const char* reason;  // a part of the message
+};
+
+const RefusedList kRefusedLists[] = {
+    {"CarriageReturns", "first\nx\r\ry\n", 2, "carriage return"},
+    {"LoneCarriageReturn", "a\rb\n", 1, "carriage return"},
+    {"ZeroWidthSpace", "ok\na\u200Bb\n", 2, "U+200B"},
+    {"SoftHyphen", "ok\nsoft\u00ADhyphen\n", 2, "U+00AD"},
+    {"ByteOrderMarkInside", "ok\nmore\n\uFEFFword\n", 3, "U+FEFF"},
+    {"OnlyInvisible", "\u2060\n", 1, "U+2060"},
+    {"Nul", std::string("a\0b\n", 4), 1, "NUL"},
+    {"LineTooLong", "one\ntwo\n" + std::string(4097, 'k') + "\n", 3, "longer than 4096 bytes"},
+    {"BlankLineTooLong", std::string(5000, ' ') + "\n", 1, "longer than 4096 bytes"},
+};
+
+class SigtoolRefusedKeyword : public ::testing::TestWithParam<RefusedList> {};
+
+TEST_P(SigtoolRefusedKeyword, NamesTheLineAndTheReason) {
+  TempTree tree;
+  tree.File("list.txt", GetParam().list);
+  const ToolRun run = RunTool(tree, {"build", "@/list.txt", "@/out.dll"});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_TRUE(run.err.starts_with("quillane-sigtool: " + tree.Path("list.txt") + ":" +
+                                  std::to_string(GetParam().line) + ": "))
+      << run.err;
+  EXPECT_NE(run.err.find(GetParam().reason), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(tree.Path("out.dll")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keywords, SigtoolRefusedKeyword, ::testing::ValuesIn(kRefusedLists),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct FailingRun {
   const char* name;
-  std::vector<std::string> arguments;  // "@" stands for the temporary folder
+  std::vector<std::string> arguments;
 };
 
 const FailingRun kFailingRuns[] = {
     {"ListMissingFile", {"list", "@/none.dll"}},
     {"ListFolder", {"list", "@"}},
     {"BuildMissingList", {"build", "@/none.txt", "@/out.dll"}},
+    {"BuildFromFifo", {"build", "@/fifo", "@/out.dll"}},
+    {"BuildFromDevice", {"build", "/dev/null", "@/out.dll"}},
+    {"BuildFromFolder", {"build", "@", "@/out.dll"}},
     {"BuildIntoMissingFolder", {"build", "@/list.txt", "@/no/such/folder/out.dll"}},
     {"BuildKeywordOutsideCodePage", {"build", "@/emoji.txt", "@/out.dll"}},
     {"BuildInvalidUtf8", {"build", "@/latin1.txt", "@/out.dll"}},
@@ -112,10 +143,9 @@ TEST_P(SigtoolFailure, ExitsWithTwoAndOneLineOnStderr) {
   tree.File("list.txt", "keyword\n");
   tree.File("emoji.txt", "fine\n\xF0\x9F\x98\x80\n");
   tree.File("latin1.txt", "caf\xE9\n");
-  std::vector<std::string> arguments = GetParam().arguments;
-  for (std::string& argument : arguments)
-    if (argument.starts_with("@")) argument = tree.root() + argument.substr(1);
-  const ToolRun run = RunTool(tree, arguments);
+  // Opening a pipe to read waits for a writer: the type must be known first.
+  ASSERT_EQ(mkfifo(tree.Path("fifo").c_str(), 0600), 0);
+  const ToolRun run = RunTool(tree, GetParam().arguments);
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_TRUE(run.err.starts_with("quillane-sigtool: ")) << run.err;
   EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
@@ -124,6 +154,52 @@ TEST_P(SigtoolFailure, ExitsWithTwoAndOneLineOnStderr) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Errors, SigtoolFailure, ::testing::ValuesIn(kFailingRuns),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Output that cannot be written is an error, reported before anything else is said: --help
+// and list into a full disk or a closed stdout.
+struct OutputFailure {
+  const char* name;
+  std::vector<std::string> arguments;
+  const char* redirection;
+};
+
+const OutputFailure kOutputFailures[] = {
+    {"HelpIntoFullDisk", {"--help"}, ">/dev/full"},
+    {"HelpIntoClosedOutput", {"--help"}, ">&-"},
+    {"ListIntoFullDisk", {"list", "@/k.dll"}, ">/dev/full"},
+    {"ListIntoClosedOutput", {"list", "@/k.dll"}, ">&-"},
+};
+
+class SigtoolOutputFailure : public ::testing::TestWithParam<OutputFailure> {};
+
+TEST_P(SigtoolOutputFailure, ExitsWithTwoAndSaysOnlyThat) {
+  TempTree tree;
+  tree.File("k.dll", testing::LineFor(u"keyword", DatabasePassPhrase()) + "\r\n");
+  const ToolRun run = RunTool(tree, GetParam().arguments, {"", GetParam().redirection});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_TRUE(run.err.starts_with("quillane-sigtool: cannot write the output")) << run.err;
+  EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+}
+
+// A reader that stops early (a pipe into head) is no error: the tool ends as if it had read all.
+TEST(Sigtool, ListIntoAReaderThatStopsEarlySucceeds) {
+  TempTree tree;
+  std::string file;
+  // Far more than a pipe holds, so the tool is still writing when head has gone.
+  for (int i = 0; i < 20000; ++i)
+    file += testing::LineFor(u"keyword", DatabasePassPhrase()) + "\r\n";
+  tree.File("k.dll", file);
+  const std::string command =
+      "{ " + testing::ShellQuoted(kSigtoolPath) + " list " +
+      testing::ShellQuoted(tree.Path("k.dll")) + " 2>" + testing::ShellQuoted(tree.Path("stderr")) +
+      "; echo $? >" + testing::ShellQuoted(tree.Path("status")) + "; } | head -c 1 >/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(ReadFile(tree.Path("status")), "0\n");
+  EXPECT_EQ(ReadFile(tree.Path("stderr")), "黄毒库特征码:20000条\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, SigtoolOutputFailure, ::testing::ValuesIn(kOutputFailures),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "CodePage.h"
 #include "FuzzSupport.h"
@@ -65,23 +66,33 @@ std::vector<std::u16string> Lines(std::u16string_view text) {
   return lines;
 }
 
-std::u16string ExpectedText(std::string_view file, std::u16string_view passPhrase) {
+struct ExpectedLoad {
+  std::u16string text;                   // what DecryptListFile gives
+  std::vector<size_t> undecryptedLines;  // 1-based, the lines that give no keyword
+};
+
+ExpectedLoad Expected(std::string_view file, std::u16string_view passPhrase) {
   const Encoding encoding = EncodingOf(file);
   quillane::CodePageConverter decoder(encoding.codePage);
   quillane::CodePageConverter ansi("windows-936");
   const std::string passBytes = ansi.Encode(passPhrase);
-  std::u16string text;
-  for (const std::u16string& line : Lines(decoder.Decode(file.substr(encoding.markLength)))) {
+  std::string_view bytes = file.substr(encoding.markLength);
+  bytes.remove_suffix(bytes.size() % encoding.unitSize);  // half a UTF-16 unit is no character
+  ExpectedLoad expected;
+  size_t lineNumber = 0;
+  for (const std::u16string& line : Lines(decoder.Decode(bytes))) {
+    ++lineNumber;
     // ASCII is itself in code page 936 and every other character is bytes of 0x80 and above,
     // or the substitute on Windows when the code page lacks it: never a hex digit. (ICU's
     // converter drops some invisible characters instead, so it cannot serve as the reference.)
     const bool ascii = std::all_of(line.begin(), line.end(), [](char16_t u) { return u < 0x80; });
-    if (ascii)
-      text +=
-          ansi.Decode(quillane::DecryptHexLine(std::string(line.begin(), line.end()), passBytes));
-    text += u"\r\n";
+    const std::u16string keyword = ascii ? ansi.Decode(quillane::DecryptHexLine(
+                                               std::string(line.begin(), line.end()), passBytes))
+                                         : std::u16string();
+    if (keyword.empty()) expected.undecryptedLines.push_back(lineNumber);
+    expected.text += keyword + u"\r\n";
   }
-  return text;
+  return expected;
 }
 
 std::string BuildFile(uint8_t control, std::string_view rest) {
@@ -140,16 +151,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WriteFile(path, file);
 
   const std::u16string_view passPhrase = quillane::DatabasePassPhrase();
-  const std::u16string text = quillane::DecryptListFile(passPhrase, path);
-  const std::u16string expected = ExpectedText(file, passPhrase);
-  FUZZ_CHECK(text == expected);
+  std::vector<size_t> undecryptedLines;
+  const std::u16string text = quillane::DecryptListFile(passPhrase, path, &undecryptedLines);
+  const ExpectedLoad expected = Expected(file, passPhrase);
+  FUZZ_CHECK(text == expected.text);
+  FUZZ_CHECK(undecryptedLines == expected.undecryptedLines);
   // Decrypted keywords stop before a zero byte, and code page 936 makes no NUL of the others.
   FUZZ_CHECK(text.find(u'\0') == std::u16string::npos);
   FUZZ_CHECK(text.empty() || text.ends_with(u"\r\n"));
 
   const quillane::SignatureLoad load = quillane::LoadSignatureFile(path, passPhrase);
   FUZZ_CHECK(load.status == quillane::SignatureLoad::Status::Loaded);
-  FUZZ_CHECK(load.entries == Lines(expected));
+  FUZZ_CHECK(load.entries == Lines(expected.text));
+  FUZZ_CHECK(load.undecryptedLines == expected.undecryptedLines);
   for (const std::u16string& entry : load.entries)
     FUZZ_CHECK(entry.find_first_of(u"\r\n") == std::u16string::npos);
   return 0;

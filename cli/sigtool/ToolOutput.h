@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string_view>
+
+namespace quillane {
+
+// What the tool writes for a person: messages on stderr and the end of its output.
+
+// "quillane-sigtool: <message>" as one line on stderr.
+void ReportError(std::string_view message);
+
+// The same with "warning: " before the message.
+void ReportWarning(std::string_view message);
+
+// Writes out what is buffered for stdout. Throws SigtoolError when that or an earlier write
+// failed, unless the reader went away (a pipe into head): that is no error of the tool's.
+void FlushStandardOutput();
+
+}  // namespace quillane
