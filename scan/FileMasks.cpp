@@ -1,11 +1,16 @@
 #include "FileMasks.h"
 
+#include <optional>
+
 #include "GlobMatch.h"
 
 namespace quillane {
 namespace {
 
-constexpr char16_t LowerAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c; }
+template <typename Unit>
+constexpr Unit LowerAscii(Unit c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<Unit>(c + ('a' - 'A')) : c;
+}
 
 bool EqualIgnoringAsciiCase(char16_t a, char16_t b) { return LowerAscii(a) == LowerAscii(b); }
 
@@ -15,12 +20,30 @@ bool IsStarThenLiteral(std::u16string_view mask) {
   return !mask.empty() && mask[0] == u'*' && mask.find_first_of(u"*?", 1) == mask.npos;
 }
 
-bool EndsWithIgnoringAsciiCase(std::u16string_view path, std::u16string_view tail) {
+template <typename Unit>
+bool EndsWithIgnoringAsciiCase(std::basic_string_view<Unit> path,
+                               std::basic_string_view<Unit> tail) {
   if (path.size() < tail.size()) return false;
-  const std::u16string_view end = path.substr(path.size() - tail.size());
-  for (size_t i = 0; i < tail.size(); ++i)
-    if (!EqualIgnoringAsciiCase(end[i], tail[i])) return false;
+  const std::basic_string_view<Unit> end = path.substr(path.size() - tail.size());
+  for (size_t i = tail.size(); i-- > 0;)  // the last units differ most often
+    if (LowerAscii(end[i]) != LowerAscii(tail[i])) return false;
   return true;
+}
+
+bool MatchesMask(std::u16string_view path, std::u16string_view mask, bool starThenLiteral) {
+  return starThenLiteral ? EndsWithIgnoringAsciiCase(path, mask.substr(1))
+                         : GlobMatch(path, mask, EqualIgnoringAsciiCase);
+}
+
+// The ASCII text of a "*text" mask that holds no folder separator; none otherwise.
+std::optional<std::string> AsciiTail(std::u16string_view mask) {
+  if (!IsStarThenLiteral(mask)) return std::nullopt;
+  std::string tail;
+  for (const char16_t unit : mask.substr(1)) {
+    if (unit >= 0x80 || unit == u'/') return std::nullopt;
+    tail.push_back(static_cast<char>(unit));
+  }
+  return tail;
 }
 
 }  // namespace
@@ -38,12 +61,32 @@ std::vector<std::u16string> SplitMasks(std::u16string_view maskText) {
 }
 
 bool MatchesAnyMask(std::u16string_view path, const std::vector<std::u16string>& masks) {
-  for (const std::u16string& mask : masks) {
-    const bool matches = IsStarThenLiteral(mask)
-                             ? EndsWithIgnoringAsciiCase(path, std::u16string_view(mask).substr(1))
-                             : GlobMatch(path, mask, EqualIgnoringAsciiCase);
-    if (matches) return true;
+  for (const std::u16string& mask : masks)
+    if (MatchesMask(path, mask, IsStarThenLiteral(mask))) return true;
+  return false;
+}
+
+FileMaskSet::FileMaskSet(std::u16string_view maskText) {
+  for (std::u16string& mask : SplitMasks(maskText)) {
+    const std::optional<std::string> tail = AsciiTail(mask);
+    if (tail)
+      asciiTails_.push_back(*tail);
+    else
+      decidedByName_ = false;
+    const bool starThenLiteral = IsStarThenLiteral(mask);
+    masks_.push_back({std::move(mask), starThenLiteral});
   }
+}
+
+bool FileMaskSet::Matches(std::u16string_view path) const {
+  for (const Mask& mask : masks_)
+    if (MatchesMask(path, mask.text, mask.starThenLiteral)) return true;
+  return false;
+}
+
+bool FileMaskSet::NameMatches(std::string_view name) const {
+  for (const std::string& tail : asciiTails_)
+    if (EndsWithIgnoringAsciiCase(name, std::string_view(tail))) return true;
   return false;
 }
 

@@ -10,7 +10,7 @@ namespace quillane {
 
 FolderWalk::FolderWalk(ScanHost& host, std::u16string_view masks, WalkRules rules,
                        size_t handleBudget)
-    : host_(host), masks_(SplitMasks(masks)), rules_(rules), handleBudget_(handleBudget) {}
+    : host_(host), masks_(masks), rules_(rules), handleBudget_(handleBudget) {}
 
 void FolderWalk::Walk(ScanPath path) {
   OpenedFolder folder = OpenFolder(path.native);
@@ -57,8 +57,10 @@ void FolderWalk::Run() {
         Pop();
         continue;
       }
+      AppendUtf8AsUtf16(name, path_.text);
       TryEnter(levels_.size() - 1, level.listing.NameData(index));
-    } else if (MatchesAnyMask(path_.text, masks_)) {
+    } else if (masks_.DecidedByName() ? masks_.NameMatches(name) : MatchesEntryText(name)) {
+      if (path_.text.size() == level.textLength) AppendUtf8AsUtf16(name, path_.text);
       if (!ExamineFile()) Pop();
     }
   }
@@ -94,10 +96,15 @@ void FolderWalk::Pop() {
 }
 
 void FolderWalk::SetEntryPath(const Level& level, std::string_view name) {
+  // The text form is made only where it is needed: most entries are never shown or tested.
   path_.native.resize(level.nativeLength);
   path_.text.resize(level.textLength);
   path_.native.append(name);
+}
+
+bool FolderWalk::MatchesEntryText(std::string_view name) {
   AppendUtf8AsUtf16(name, path_.text);
+  return masks_.Matches(path_.text);
 }
 
 void FolderWalk::TryEnter(size_t parent, const char* name) {

@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "FileMasks.h"
 #include "FolderHandle.h"
 #include "FolderListing.h"
 #include "ScanHost.h"
@@ -70,19 +71,20 @@ class FolderWalk {
   void Push(OpenedFolder folder, std::string name);
   void Pop();
   void SetEntryPath(const Level& level, std::string_view name);
+  bool MatchesEntryText(std::string_view name);
   void TryEnter(size_t parent, const char* name);
   const FolderHandle* HandleOf(size_t index);
   void KeepWithinBudget(size_t keep);
   bool ExamineFile();
 
   ScanHost& host_;
-  std::vector<std::u16string> masks_;
+  FileMaskSet masks_;
   WalkRules rules_;
   uint64_t fileSystem_ = 0;
   size_t handleBudget_;
   size_t handlesHeld_ = 0;
   std::vector<Level> levels_;
-  ScanPath path_;  // the path of the entry being handled
+  ScanPath path_;  // the entry being handled; its text only once it is needed
   std::unordered_set<FolderIdentity, FolderIdentityHash> entered_;
 };
 

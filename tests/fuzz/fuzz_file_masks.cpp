@@ -5,6 +5,7 @@
 // Without a NUL the input is the path and the masks are the scan's own.
 
 #include "FileMasks.h"
+#include "Utf.h"
 #include "FuzzSupport.h"
 
 namespace {
@@ -63,5 +64,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     any = any || one;
   }
   FUZZ_CHECK(MatchesAnyMask(path, masks) == any);
+  const FileMaskSet set(maskText);
+  FUZZ_CHECK(set.Matches(path) == any);
+  if (set.DecidedByName()) {
+    const std::u16string_view name = std::u16string_view(path).substr(path.rfind(u'/') + 1);
+    FUZZ_CHECK(set.NameMatches(Utf16ToUtf8(name)) == any);
+  }
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "FileMasks.h"
+#include "Utf.h"
 
 namespace quillane {
 namespace {
@@ -27,8 +28,24 @@ struct MaskCase {
 
 class ScanMaskTest : public ::testing::TestWithParam<MaskCase> {};
 
+// The prepared set, and its test of the name's bytes alone, give the same answers.
 TEST_P(ScanMaskTest, ExaminedExactlyForTheMediaAndTextEndings) {
-  EXPECT_EQ(MatchesAnyMask(GetParam().path, SplitMasks(ScanFileMasks)), GetParam().examined);
+  const std::u16string& path = GetParam().path;
+  EXPECT_EQ(MatchesAnyMask(path, SplitMasks(ScanFileMasks)), GetParam().examined);
+  const FileMaskSet set(ScanFileMasks);
+  EXPECT_EQ(set.Matches(path), GetParam().examined);
+  ASSERT_TRUE(set.DecidedByName());
+  EXPECT_EQ(set.NameMatches(Utf16ToUtf8(path.substr(path.rfind(u'/') + 1))), GetParam().examined);
+}
+
+TEST(FileMaskSet, NameAloneDecidesOnlyForAsciiTailsWithoutASeparator) {
+  EXPECT_TRUE(FileMaskSet(u"*.a;*B").DecidedByName());
+  for (const char16_t* masks : {u"*.a;*/b.c", u"a*", u"*.?", u"*.電影", u"*.a*"})
+    EXPECT_FALSE(FileMaskSet(masks).DecidedByName()) << Utf16ToUtf8(masks);
+  // A name too short for the tail: the path's separator would have to match it.
+  EXPECT_FALSE(FileMaskSet(u"*.txt").NameMatches("txt"));
+  EXPECT_FALSE(FileMaskSet(u"*.txt").NameMatches("\xff\xfe"));
+  EXPECT_TRUE(FileMaskSet(u"*.txt").NameMatches("\xe5.TXT"));  // a broken lead byte before it
 }
 
 INSTANTIATE_TEST_SUITE_P(
