@@ -8,7 +8,7 @@ usage="usage: make-page.sh PROGRAM VERSION INCLUDE en|zh_CN OUT"
 program=${1:?$usage} version=${2:?$usage} include=${3:?$usage} language=${4:?$usage} out=${5:?$usage}
 here=$(dirname "$(realpath "$0")")
 
-page=$(LC_ALL=C.UTF-8 help2man --locale=C.UTF-8 --no-info --no-discard-stderr \
+page=$(LC_ALL=C.UTF-8 help2man --locale=C.UTF-8 --no-info \
   --version-string="$(basename "$program") $version" --include="$include" \
   "bash $here/cli-help.sh $program")
 # Left-adjusted: the bilingual help has long runs of Chinese that groff cannot stretch.
