@@ -25,8 +25,12 @@ bench: build
 package: build
 	cd build/$(PRESET) && cpack
 
-# Installs the package on this machine and starts the installed program: for CI machines.
+# Checks the package with lintian and the AppStream and .desktop validators, installs it on
+# this machine and starts the installed program: for CI machines.
 package-check: package
+	# The checkers, man and bash-completion to find the installed pages and completion, and
+	# the locale data for the Chinese manual pages.
+	bash scripts/install-deps.sh lintian appstream desktop-file-utils man-db bash-completion locales
 	bash scripts/check-package.sh build/$(PRESET)
 
 clean:

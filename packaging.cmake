@@ -22,13 +22,34 @@ foreach(size IN LISTS QUILLANE_ICON_SIZES)
 endforeach()
 install(FILES app/pictures/quillane.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
+# Manual pages, changelog, copyright, software-centre entry and bash completion.
+set(QUILLANE_DEBIAN_RELEASE 1)
+set(QUILLANE_DEBIAN_VERSION ${PROJECT_VERSION}-${QUILLANE_DEBIAN_RELEASE})
+set(QUILLANE_MANUAL_DIR ${CMAKE_BINARY_DIR}/packaging/man)
+add_subdirectory(packaging)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quillane)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "${ContactMailAddress}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Lists media and text files whose paths match a signature list")
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${QUILLANE_DEBIAN_RELEASE})
+set(CPACK_PACKAGE_CONTACT "${PackageMaintainer}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${PackageMaintainer}")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://${ProductSiteHost}/")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "lists media and text files whose paths match a signature list")
+set(CPACK_PACKAGE_DESCRIPTION [[
+Quillane walks a folder tree and lists every media or text file (pictures,
+videos, torrents, text) whose full path contains a keyword of its encrypted
+signature list. Paths are folded to Simplified Chinese and compared without
+regard to case; * and ? in a keyword act as wildcards.
+
+The package holds the desktop program, which has a Chinese user interface,
+the terminal scanner quillane-scan for servers and scripts, with plain or
+JSON Lines output, and quillane-sigtool, which makes and reads the keyword
+file.]])
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# The programs are built with debug information; the package carries them without it.
+set(CPACK_STRIP_FILES ON)
 # Libraries are found by dpkg-shlibdeps; data and plugins the program needs at run time are named.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libopencc-data, qt6-qpa-plugins, fonts-noto-cjk")

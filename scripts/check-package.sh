@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# Installs the built Debian package on this machine and checks that the installed program
-# starts and shows its window, and that the installed terminal scanner finds its keyword file.
+# Checks the built Debian package with Debian's own tools (lintian, appstreamcli,
+# desktop-file-validate), installs it on this machine and checks that the installed program
+# starts and shows its window, that the installed terminal scanner finds its keyword file, and
+# that the manual pages and the bash completion are where man and bash look.
 # Changes the machine: meant for CI and throw-away machines, run as root.
 set -euo pipefail
 build_dir=${1:?usage: check-package.sh BUILD_DIR}
 deb=$(ls -t "$build_dir"/quillane_*.deb | head -n 1)
+here=$(dirname "$(realpath "$0")")
+
+bash "$here/check-package-metadata.sh" "$deb"
 
 echo "Installing $deb"
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$(realpath "$deb")" x11-utils xvfb xauth >/dev/null
@@ -13,6 +18,7 @@ test -x /usr/bin/quillane
 test -f /usr/lib/quillane/Database_Official_Dic.dll
 test -f /usr/share/applications/quillane.desktop
 test -f /usr/share/icons/hicolor/48x48/apps/quillane.png
+bash "$here/check-installed-docs.sh"
 
 # The installed scanner loads the installed keyword file: a matching name is a hit (exit 1).
 tree=$(mktemp -d)

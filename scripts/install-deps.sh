@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=("$@")
 [ ${#packages[@]} -gt 0 ] || packages=(
-  cmake ninja-build g++ pkg-config make dpkg-dev file
+  cmake ninja-build g++ pkg-config make dpkg-dev file help2man
   qt6-base-dev libgl-dev
   libopencc-dev libopencc1.1 libopencc-data
   libicu-dev
