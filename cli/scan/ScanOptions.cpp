@@ -2,7 +2,10 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <thread>
 
 #include "Diagnostics.h"
@@ -47,11 +50,13 @@ constexpr const char* kFooter =
     "  130  interrupted by Ctrl-C; 143 by SIGTERM, 129 by SIGHUP (the hits found so far and the\n"
     "       summary are still written) / 被 Ctrl-C (或 SIGTERM, SIGHUP) 中断\n";
 
-// Help and version go to stdout; a failure to write them is an error like any other.
+// Help and version go to stdout; a failure to write them is an error like any other, but a
+// reader that went away (a pipe into head) is not.
 ExitCode Written(int printed) {
-  const bool failed = printed < 0 || std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
-  if (failed) PrintError("cannot write to standard output");
-  return failed ? kScanError : kNothingFound;
+  const bool failed = printed < 0 || std::fflush(stdout) != 0;
+  if (!failed || errno == EPIPE) return kNothingFound;
+  PrintError(std::string("cannot write to standard output: ") + std::strerror(errno));
+  return kScanError;
 }
 
 }  // namespace
