@@ -60,7 +60,7 @@ SimplifiedChineseMap::SimplifiedChineseMap(const std::string& dictionaryPath) {
   std::sort(supplementary_.begin(), supplementary_.end());
 }
 
-void SimplifiedChineseMap::MapInPlace(std::u16string& text) const {
+void SimplifiedChineseMap::MapInPlace(std::span<char16_t> text) const {
   const size_t n = text.size();
   for (size_t i = 0; i < n; ++i) {
     const char16_t unit = text[i];

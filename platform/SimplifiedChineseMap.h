@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,7 +18,7 @@ class SimplifiedChineseMap {
   // Loads the table from an OpenCC .ocd2 character dictionary; identity on any failure.
   explicit SimplifiedChineseMap(const std::string& dictionaryPath);
 
-  void MapInPlace(std::u16string& text) const;
+  void MapInPlace(std::span<char16_t> text) const;
   bool IsLoaded() const { return loaded_; }
   size_t MappedCount() const { return mapped_; }
 

@@ -69,10 +69,19 @@ bool MatchesAnyMask(std::u16string_view path, const std::vector<std::u16string>&
 FileMaskSet::FileMaskSet(std::u16string_view maskText) {
   for (std::u16string& mask : SplitMasks(maskText)) {
     const std::optional<std::string> tail = AsciiTail(mask);
-    if (tail)
+    if (tail) {
       asciiTails_.push_back(*tail);
-    else
+      if (tail->empty()) {
+        lastBytes_.set();
+      } else {
+        const auto last = static_cast<unsigned char>(tail->back());
+        lastBytes_.set(last);
+        lastBytes_.set(LowerAscii(last));
+        if (last >= 'a' && last <= 'z') lastBytes_.set(last - ('a' - 'A'));
+      }
+    } else {
       decidedByName_ = false;
+    }
     const bool starThenLiteral = IsStarThenLiteral(mask);
     masks_.push_back({std::move(mask), starThenLiteral});
   }
@@ -85,6 +94,8 @@ bool FileMaskSet::Matches(std::u16string_view path) const {
 }
 
 bool FileMaskSet::NameMatches(std::string_view name) const {
+  // Most names end in a byte no mask ends in: settled without trying the masks.
+  if (name.empty() || !lastBytes_.test(static_cast<unsigned char>(name.back()))) return false;
   for (const std::string& tail : asciiTails_)
     if (EndsWithIgnoringAsciiCase(name, std::string_view(tail))) return true;
   return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,7 @@ class FileMaskSet {
   };
   std::vector<Mask> masks_;
   std::vector<std::string> asciiTails_;  // of the masks, when DecidedByName()
+  std::bitset<256> lastBytes_;           // the bytes the tails end in, in either case
   bool decidedByName_ = true;
 };
 

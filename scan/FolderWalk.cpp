@@ -72,10 +72,16 @@ void FolderWalk::Push(OpenedFolder folder, std::string name) {
   level.identity = folder.identity;
   level.listing = FolderListing(folder.handle);
   if (level.listing.Error() != 0) NotListed(path_, std::nullopt, level.listing.Error());
+  // The folded form of the folder's path, made once for all the files it holds.
+  const size_t parentText = levels_.empty() ? 0 : levels_.back().textLength;
+  folded_.resize(levels_.empty() ? 0 : levels_.back().foldedLength);
+  AppendSimplifiedChinese(std::u16string_view(path_.text).substr(parentText), folded_);
   if (path_.native.empty() || path_.native.back() != kFolderSeparator) {
     path_.native.push_back(kFolderSeparator);
     path_.text.push_back(static_cast<char16_t>(kFolderSeparator));
+    folded_.push_back(static_cast<char16_t>(kFolderSeparator));
   }
+  level.foldedLength = folded_.size();
   level.nativeLength = path_.native.size();
   level.textLength = path_.text.size();
   // The handle is kept only while subfolders are left to open from it, and always for the
@@ -172,7 +178,10 @@ bool FolderWalk::ExamineFile() {
     host_.ShowPath({});
     return false;
   }
-  if (host_.ContainsAnyKeyword(ToSimplifiedChinese(path_.text))) host_.ReportHit(path_);
+  const Level& level = levels_.back();
+  folded_.resize(level.foldedLength);
+  AppendSimplifiedChinese(std::u16string_view(path_.text).substr(level.textLength), folded_);
+  if (host_.ContainsAnyKeyword(folded_)) host_.ReportHit(path_);
   host_.WaitAfterFile();
   host_.CountExaminedFile();
   host_.ShowFileDone();

@@ -65,6 +65,7 @@ class FolderWalk {
     size_t next = 0;  // the entry to handle next
     size_t nativeLength = 0;  // the level's path in path_, with its separator
     size_t textLength = 0;
+    size_t foldedLength = 0;  // of its path folded to Simplified Chinese, in folded_
   };
 
   void Run();
@@ -85,6 +86,7 @@ class FolderWalk {
   size_t handlesHeld_ = 0;
   std::vector<Level> levels_;
   ScanPath path_;  // the entry being handled; its text only once it is needed
+  std::u16string folded_;  // the text of path_ folded to Simplified Chinese
   std::unordered_set<FolderIdentity, FolderIdentityHash> entered_;
 };
 

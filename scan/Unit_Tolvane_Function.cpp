@@ -5,9 +5,15 @@
 namespace quillane {
 
 std::u16string ToSimplifiedChinese(std::u16string_view text) {
-  std::u16string folded(text);
-  SimplifiedChineseMap::Installed().MapInPlace(folded);
+  std::u16string folded;
+  AppendSimplifiedChinese(text, folded);
   return folded;
+}
+
+void AppendSimplifiedChinese(std::u16string_view text, std::u16string& out) {
+  const size_t start = out.size();
+  out.append(text);
+  SimplifiedChineseMap::Installed().MapInPlace(std::span<char16_t>(out).subspan(start));
 }
 
 }  // namespace quillane
