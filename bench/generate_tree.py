@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Writes the benchmark tree and keyword lists, the same on every run.
 
-generate_tree.py ROOT KEYWORD_DIR
+generate_tree.py ROOT KEYWORD_DIR [--many-folders]
 
-ROOT receives 200,000 empty files in 2,090 nested folders; names mix English, pinyin,
+ROOT receives 200,000 empty files in 2,090 nested folders (with --many-folders, in 19,690:
+each fourth-level folder holds eleven folders of ten files instead of 110 files); names mix English, pinyin,
 Simplified and Traditional Chinese, and about 30% end in one of the scan's eleven masks
 (in mixed case). A few names carry one of the "hit" words below, so a scan finds something.
 KEYWORD_DIR receives keywords-100.txt, keywords-1000.txt and keywords-10000.txt: UTF-8, one
@@ -54,7 +55,7 @@ def make_name(rng, masked):
     return name + rng.choice(OTHER)
 
 
-def make_tree(root):
+def make_tree(root, many_folders):
     rng = random.Random(SEED)
     stats = {"files": 0, "folders": 0, "masked_files": 0}
     used = set()
@@ -97,7 +98,12 @@ def make_tree(root):
                 c = subfolder(b, 3)
                 files(c, 60)
                 for _ in range(4):
-                    files(subfolder(c, 4), 110)
+                    d = subfolder(c, 4)
+                    if many_folders:
+                        for _ in range(11):
+                            files(subfolder(d, 5), 10)
+                    else:
+                        files(d, 110)
     return stats
 
 
@@ -137,12 +143,12 @@ def write_keywords(folder):
 
 
 def main():
-    if len(sys.argv) != 3:
-        sys.exit("usage: generate_tree.py ROOT KEYWORD_DIR")
+    if len(sys.argv) not in (3, 4) or sys.argv[3:] not in ([], ["--many-folders"]):
+        sys.exit("usage: generate_tree.py ROOT KEYWORD_DIR [--many-folders]")
     root, keyword_dir = sys.argv[1], sys.argv[2]
     if os.path.exists(root) and os.listdir(root):
         sys.exit("generate_tree.py: %s is not empty" % root)
-    stats = make_tree(root)
+    stats = make_tree(root, len(sys.argv) == 4)
     write_keywords(keyword_dir)
     stats["masked_share"] = round(stats["masked_files"] / stats["files"], 3)
     print(json.dumps(stats))

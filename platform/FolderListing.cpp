@@ -21,7 +21,11 @@ bool HasFolderBit(const FolderHandle& folder, const char* name, unsigned char ty
 
 }  // namespace
 
-FolderListing::FolderListing(const FolderHandle& folder) {
+void FolderListing::Read(const FolderHandle& folder) {
+  names_.clear();
+  entries_.clear();
+  folderEnd_ = 0;
+  error_ = 0;
   alignas(dirent64) char buffer[kReadSize];
   for (;;) {
     const ssize_t got = getdents64(folder.Descriptor(), buffer, sizeof buffer);

@@ -15,7 +15,10 @@ namespace quillane {
 class FolderListing {
  public:
   FolderListing() = default;
-  explicit FolderListing(const FolderHandle& folder);
+  explicit FolderListing(const FolderHandle& folder) { Read(folder); }
+
+  // Lists `folder` in place of what was listed before, keeping the buffers.
+  void Read(const FolderHandle& folder);
 
   size_t Count() const { return entries_.size(); }
   std::string_view Name(size_t index) const;

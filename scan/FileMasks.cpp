@@ -71,19 +71,20 @@ FileMaskSet::FileMaskSet(std::u16string_view maskText) {
     const std::optional<std::string> tail = AsciiTail(mask);
     if (tail) {
       asciiTails_.push_back(*tail);
-      if (tail->empty()) {
-        lastBytes_.set();
-      } else {
-        const auto last = static_cast<unsigned char>(tail->back());
-        lastBytes_.set(last);
-        lastBytes_.set(LowerAscii(last));
-        if (last >= 'a' && last <= 'z') lastBytes_.set(last - ('a' - 'A'));
-      }
     } else {
       decidedByName_ = false;
     }
     const bool starThenLiteral = IsStarThenLiteral(mask);
     masks_.push_back({std::move(mask), starThenLiteral});
+  }
+  // Each byte a name may end in, with the tails that end in it (in either case), in order.
+  for (uint32_t i = 0; i < asciiTails_.size(); ++i) {
+    const std::string& tail = asciiTails_[i];
+    for (unsigned byte = 0; byte < 256; ++byte) {
+      if (tail.empty() || LowerAscii(static_cast<unsigned char>(byte)) ==
+                              LowerAscii(static_cast<unsigned char>(tail.back())))
+        tailsEndingIn_[byte].push_back(i);
+    }
   }
 }
 
@@ -94,10 +95,10 @@ bool FileMaskSet::Matches(std::u16string_view path) const {
 }
 
 bool FileMaskSet::NameMatches(std::string_view name) const {
-  // Most names end in a byte no mask ends in: settled without trying the masks.
-  if (name.empty() || !lastBytes_.test(static_cast<unsigned char>(name.back()))) return false;
-  for (const std::string& tail : asciiTails_)
-    if (EndsWithIgnoringAsciiCase(name, std::string_view(tail))) return true;
+  // Only the masks that end in the name's last byte can match; for most names, none does.
+  if (name.empty()) return false;
+  for (const uint32_t i : tailsEndingIn_[static_cast<unsigned char>(name.back())])
+    if (EndsWithIgnoringAsciiCase(name, std::string_view(asciiTails_[i]))) return true;
   return false;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <bitset>
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,7 +40,7 @@ class FileMaskSet {
   };
   std::vector<Mask> masks_;
   std::vector<std::string> asciiTails_;  // of the masks, when DecidedByName()
-  std::bitset<256> lastBytes_;           // the bytes the tails end in, in either case
+  std::array<std::vector<uint32_t>, 256> tailsEndingIn_;  // indices into asciiTails_
   bool decidedByName_ = true;
 };
 

@@ -42,8 +42,8 @@ void FolderWalk::NotListed(const ScanPath& folder, std::optional<FolderIdentity>
 bool FolderWalk::HandOver(OpenedFolder&, const ScanPath&, uint64_t) { return false; }
 
 void FolderWalk::Run() {
-  while (!levels_.empty()) {
-    Level& level = levels_.back();
+  while (depth_ > 0) {
+    Level& level = levels_[depth_ - 1];
     if (level.next == level.listing.Count()) {
       Pop();
       continue;
@@ -58,7 +58,7 @@ void FolderWalk::Run() {
         continue;
       }
       AppendUtf8AsUtf16(name, path_.text);
-      TryEnter(levels_.size() - 1, level.listing.NameData(index));
+      TryEnter(depth_ - 1, level.listing.NameData(index));
     } else if (masks_.DecidedByName() ? masks_.NameMatches(name) : MatchesEntryText(name)) {
       if (path_.text.size() == level.textLength) AppendUtf8AsUtf16(name, path_.text);
       if (!ExamineFile()) Pop();
@@ -66,15 +66,19 @@ void FolderWalk::Run() {
   }
 }
 
-void FolderWalk::Push(OpenedFolder folder, std::string name) {
-  Level level;
-  level.name = std::move(name);
-  level.identity = folder.identity;
-  level.listing = FolderListing(folder.handle);
-  if (level.listing.Error() != 0) NotListed(path_, std::nullopt, level.listing.Error());
+void FolderWalk::Push(OpenedFolder folder, std::string_view name) {
   // The folded form of the folder's path, made once for all the files it holds.
-  const size_t parentText = levels_.empty() ? 0 : levels_.back().textLength;
-  folded_.resize(levels_.empty() ? 0 : levels_.back().foldedLength);
+  const size_t parentText = depth_ == 0 ? 0 : levels_[depth_ - 1].textLength;
+  folded_.resize(depth_ == 0 ? 0 : levels_[depth_ - 1].foldedLength);
+  // Levels are kept when the walk leaves them, so that their buffers serve the next folder
+  // at the same depth.
+  if (depth_ == levels_.size()) levels_.emplace_back();
+  Level& level = levels_[depth_];
+  level.name.assign(name);
+  level.identity = folder.identity;
+  level.next = 0;
+  level.listing.Read(folder.handle);
+  if (level.listing.Error() != 0) NotListed(path_, std::nullopt, level.listing.Error());
   AppendSimplifiedChinese(std::u16string_view(path_.text).substr(parentText), folded_);
   if (path_.native.empty() || path_.native.back() != kFolderSeparator) {
     path_.native.push_back(kFolderSeparator);
@@ -86,18 +90,22 @@ void FolderWalk::Push(OpenedFolder folder, std::string name) {
   level.textLength = path_.text.size();
   // The handle is kept only while subfolders are left to open from it, and always for the
   // first level, from which any other can be reopened.
-  if (levels_.empty() || (rules_.recurse && level.listing.FolderEnd() > 0)) {
+  if (depth_ == 0 || (rules_.recurse && level.listing.FolderEnd() > 0)) {
     level.handle = std::move(folder.handle);
     ++handlesHeld_;
   }
   Entered(level.identity);
-  levels_.push_back(std::move(level));
-  KeepWithinBudget(levels_.size() - 1);
+  ++depth_;
+  KeepWithinBudget(depth_ - 1);
 }
 
 void FolderWalk::Pop() {
-  if (levels_.back().handle.IsOpen()) --handlesHeld_;
-  levels_.pop_back();
+  Level& level = levels_[depth_ - 1];
+  if (level.handle.IsOpen()) {
+    level.handle.Close();
+    --handlesHeld_;
+  }
+  --depth_;
   Left();
 }
 
@@ -164,7 +172,7 @@ const FolderHandle* FolderWalk::HandleOf(size_t index) {
 
 void FolderWalk::KeepWithinBudget(size_t keep) {
   // The shallowest levels give theirs up first: the walk returns to them last.
-  for (size_t i = 1; handlesHeld_ > handleBudget_ && i < levels_.size(); ++i) {
+  for (size_t i = 1; handlesHeld_ > handleBudget_ && i < depth_; ++i) {
     if (i == keep || !levels_[i].handle.IsOpen()) continue;
     levels_[i].handle.Close();
     --handlesHeld_;
@@ -178,7 +186,7 @@ bool FolderWalk::ExamineFile() {
     host_.ShowPath({});
     return false;
   }
-  const Level& level = levels_.back();
+  const Level& level = levels_[depth_ - 1];
   folded_.resize(level.foldedLength);
   AppendSimplifiedChinese(std::u16string_view(path_.text).substr(level.textLength), folded_);
   if (host_.ContainsAnyKeyword(folded_)) host_.ReportHit(path_);

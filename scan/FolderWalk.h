@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,7 +70,7 @@ class FolderWalk {
   };
 
   void Run();
-  void Push(OpenedFolder folder, std::string name);
+  void Push(OpenedFolder folder, std::string_view name);
   void Pop();
   void SetEntryPath(const Level& level, std::string_view name);
   bool MatchesEntryText(std::string_view name);
@@ -84,7 +85,10 @@ class FolderWalk {
   uint64_t fileSystem_ = 0;
   size_t handleBudget_;
   size_t handlesHeld_ = 0;
-  std::vector<Level> levels_;
+  // The first depth_ are the open levels. A deque keeps each in place as more are added, so
+  // names and references into a level stay valid.
+  std::deque<Level> levels_;
+  size_t depth_ = 0;
   ScanPath path_;  // the entry being handled; its text only once it is needed
   std::u16string folded_;  // the text of path_ folded to Simplified Chinese
   std::unordered_set<FolderIdentity, FolderIdentityHash> entered_;
