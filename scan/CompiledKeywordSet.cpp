@@ -5,24 +5,12 @@
 #include <tuple>
 
 #include "CaseMapping.h"
+#include "ContainsPattern.h"
 
 namespace quillane {
 namespace {
 
 constexpr bool IsWildcard(char16_t unit) { return unit == u'*' || unit == u'?'; }
-
-// The longest run of a pattern without wildcards: every match holds it unbroken.
-std::u16string_view LongestPlainRun(std::u16string_view pattern) {
-  std::u16string_view longest;
-  size_t start = 0;
-  while (start < pattern.size()) {
-    size_t end = start;
-    while (end < pattern.size() && !IsWildcard(pattern[end])) ++end;
-    if (end - start > longest.size()) longest = pattern.substr(start, end - start);
-    start = end + 1;
-  }
-  return longest;
-}
 
 template <typename T>
 size_t HeldBytes(const std::vector<T>& v) {
@@ -32,39 +20,68 @@ size_t HeldBytes(const std::vector<T>& v) {
 }  // namespace
 
 struct CompiledKeywordSet::TrieEntry {
-  size_t offset;     // of the text, in the buffer of all texts
+  size_t offset;  // of the text, in the buffer of all texts
   uint32_t length;
-  uint32_t keyword;  // list position of a plain keyword, or index into wildcards_
-  bool factor;       // the text is the plain run of a wildcard keyword
+  bool literal;       // a plain keyword, else the run of a segment
+  uint32_t id;        // list position of the plain keyword, or index into segments_
+  uint32_t anchored;  // the wildcard keyword whose longest run this is, if any
 };
 
 CompiledKeywordSet::CompiledKeywordSet(std::span<const std::u16string> keywords) {
   std::u16string texts;  // every text of the tree, one after the other
   std::vector<TrieEntry> entries;
+  ContainsPattern split;
   for (size_t position = 0; position < keywords.size(); ++position) {
     std::u16string pattern = u"*" + keywords[position] + u"*";
     LowerCaseInPlace(pattern);
     const std::u16string_view inner = std::u16string_view(pattern).substr(1, pattern.size() - 2);
     const auto index = static_cast<uint32_t>(position);
     if (!inner.empty() && std::none_of(inner.begin(), inner.end(), IsWildcard)) {
-      entries.push_back({texts.size(), static_cast<uint32_t>(inner.size()), index, false});
+      entries.push_back({texts.size(), static_cast<uint32_t>(inner.size()), true, index, kNone});
       texts += inner;
       continue;
     }
     const auto wildcard = static_cast<uint32_t>(wildcards_.size());
-    const std::u16string_view run = LongestPlainRun(inner);
-    if (run.empty()) {
-      alwaysTried_.push_back(wildcard);
-    } else {
-      entries.push_back({texts.size(), static_cast<uint32_t>(run.size()), wildcard, true});
-      texts += run;
+    SplitContainsPattern(pattern, split);
+    // The longest run is the one to wait for: every match holds it, and it is the rarest.
+    size_t anchor = split.segments.size();
+    uint32_t longest = 0;
+    for (size_t k = 0; k < split.segments.size(); ++k) {
+      if (split.segments[k].runLength > longest) {
+        anchor = k;
+        longest = split.segments[k].runLength;
+      }
     }
-    wildcards_.push_back({index, std::move(pattern)});
+    if (anchor == split.segments.size()) alwaysTried_.push_back(wildcard);
+    const auto firstSegment = static_cast<uint32_t>(segments_.size());
+    for (size_t k = 0; k < split.segments.size(); ++k) {
+      const PatternSegment& segment = split.segments[k];
+      if (segment.runLength > 0) {
+        entries.push_back({texts.size(), segment.runLength, false,
+                           static_cast<uint32_t>(segments_.size()),
+                           k == anchor ? wildcard : kNone});
+        texts += std::u16string_view(pattern).substr(segment.runBegin, segment.runLength);
+      }
+      segments_.push_back(segment);
+      segmentRun_.push_back(kNone);
+    }
+    wildcards_.push_back({index, firstSegment, static_cast<uint32_t>(split.segments.size()),
+                          static_cast<uint32_t>(split.unitsNeeded), split.unitAfter,
+                          std::move(pattern)});
   }
   BuildTrie(texts, entries);
   LinkFailures();
+  // The tree was given room for texts that share no beginning, the lists grew by doubling:
+  // hand back what is unused (nothing moves when nothing is).
+  for (auto* table : {&firstChild_, &fail_, &firstLiteral_, &runGroup_, &anchoredKeywords_,
+                      &segmentRun_, &alwaysTried_})
+    table->shrink_to_fit();
+  unit_.shrink_to_fit();
+  runGroups_.shrink_to_fit();
+  segments_.shrink_to_fit();
+  wildcards_.shrink_to_fit();
   seenStamp_.assign(wildcards_.size(), 0);
-  progress_.push_back({0, kNone, 0});
+  progress_.push_back({0, kNone, 0, 0});
 }
 
 // Breadth first from the sorted texts: the texts below a node are a stretch of the sorted
@@ -73,20 +90,19 @@ CompiledKeywordSet::CompiledKeywordSet(std::span<const std::u16string> keywords)
 void CompiledKeywordSet::BuildTrie(std::u16string_view texts, std::vector<TrieEntry>& entries) {
   const auto text = [texts](const TrieEntry& e) { return texts.substr(e.offset, e.length); };
   std::sort(entries.begin(), entries.end(), [&](const TrieEntry& a, const TrieEntry& b) {
-    return std::make_tuple(text(a), a.factor, a.keyword) <
-           std::make_tuple(text(b), b.factor, b.keyword);
+    return std::make_tuple(text(a), a.literal, a.id) < std::make_tuple(text(b), b.literal, b.id);
   });
   size_t mostNodes = 1;
   for (const TrieEntry& e : entries) mostNodes += e.length;
   firstChild_.reserve(mostNodes + 1);
   unit_.reserve(mostNodes);
   firstLiteral_.reserve(mostNodes);
-  factorGroup_.reserve(mostNodes);
+  runGroup_.reserve(mostNodes);
 
   const auto addNode = [this](char16_t unit) {
     unit_.push_back(unit);
     firstLiteral_.push_back(kNone);
-    factorGroup_.push_back(kNone);
+    runGroup_.push_back(kNone);
   };
   struct Stretch {
     size_t begin;
@@ -99,16 +115,22 @@ void CompiledKeywordSet::BuildTrie(std::u16string_view texts, std::vector<TrieEn
     auto [begin, end, depth] = waiting.front();
     waiting.pop_front();
     // Texts that end at this node sort before the longer ones.
-    const auto groupStart = static_cast<uint32_t>(factorKeywords_.size());
+    const auto groupStart = static_cast<uint32_t>(anchoredKeywords_.size());
+    bool run = false;
     for (; begin < end && entries[begin].length == depth; ++begin) {
-      if (entries[begin].factor)
-        factorKeywords_.push_back(entries[begin].keyword);
-      else
-        firstLiteral_[node] = std::min(firstLiteral_[node], entries[begin].keyword);
+      const TrieEntry& entry = entries[begin];
+      if (entry.literal) {
+        firstLiteral_[node] = std::min(firstLiteral_[node], entry.id);
+        continue;
+      }
+      run = true;
+      segmentRun_[entry.id] = static_cast<uint32_t>(runGroups_.size());  // the group made below
+      if (entry.anchored != kNone) anchoredKeywords_.push_back(entry.anchored);
     }
-    if (const auto count = static_cast<uint32_t>(factorKeywords_.size()) - groupStart; count > 0) {
-      factorGroup_[node] = static_cast<uint32_t>(factorGroups_.size());
-      factorGroups_.push_back({groupStart, count, kNone});
+    if (run) {
+      runGroup_[node] = static_cast<uint32_t>(runGroups_.size());
+      runGroups_.push_back(
+          {groupStart, static_cast<uint32_t>(anchoredKeywords_.size()) - groupStart, kNone});
     }
     firstChild_.push_back(static_cast<uint32_t>(unit_.size()));
     while (begin < end) {
@@ -138,10 +160,10 @@ void CompiledKeywordSet::LinkFailures() {
   for (uint32_t node = 1; node < nodeCount; ++node) {
     const uint32_t fallback = fail_[node];
     firstLiteral_[node] = std::min(firstLiteral_[node], firstLiteral_[fallback]);
-    if (factorGroup_[node] == kNone)
-      factorGroup_[node] = factorGroup_[fallback];
+    if (runGroup_[node] == kNone)
+      runGroup_[node] = runGroup_[fallback];
     else
-      factorGroups_[factorGroup_[node]].next = factorGroup_[fallback];
+      runGroups_[runGroup_[node]].next = runGroup_[fallback];
   }
 }
 
@@ -156,16 +178,50 @@ uint32_t CompiledKeywordSet::Step(uint32_t state, char16_t unit) const {
   return rootNext_[unit];
 }
 
-void CompiledKeywordSet::AddCandidates(uint32_t state) {
-  for (uint32_t g = factorGroup_[state]; g != kNone; g = factorGroups_[g].next) {
-    const FactorGroup& group = factorGroups_[g];
-    for (uint32_t f = group.first; f < group.first + group.count; ++f) {
-      const uint32_t wildcard = factorKeywords_[f];
+// Notes every run that ends at `end` and the wildcard keywords whose longest run it is.
+void CompiledKeywordSet::NoteRuns(uint32_t state, size_t end, size_t occurrenceBudget) {
+  for (uint32_t g = runGroup_[state]; g != kNone; g = runGroups_[g].next) {
+    if (occurrences_.size() >= occurrenceBudget) overBudget_ = true;
+    if (!overBudget_) occurrences_.push_back({g, static_cast<uint32_t>(end)});
+    const RunGroup& group = runGroups_[g];
+    for (uint32_t a = group.firstAnchored; a < group.firstAnchored + group.anchoredCount; ++a) {
+      const uint32_t wildcard = anchoredKeywords_[a];
       if (seenStamp_[wildcard] == call_) continue;
       seenStamp_[wildcard] = call_;
       candidates_.push_back(wildcard);
     }
   }
+}
+
+bool CompiledKeywordSet::Matches(const WildcardKeyword& keyword, std::u16string_view text) {
+  if (keyword.unitsNeeded > text.size()) return false;
+  if (overBudget_) return matcher_.Matches(text, keyword.pattern);
+  return PlaceSegments(std::span(segments_).subspan(keyword.firstSegment, keyword.segmentCount),
+                       keyword.unitAfter, text.size(),
+                       [&](const PatternSegment& segment, size_t from) {
+                         return FindSegment(keyword, segment, text, from);
+                       });
+}
+
+// The leftmost fit at or after `from`, tried only where the segment's run occurred.
+size_t CompiledKeywordSet::FindSegment(const WildcardKeyword& keyword,
+                                       const PatternSegment& segment, std::u16string_view text,
+                                       size_t from) const {
+  constexpr size_t kNotFound = std::u16string_view::npos;
+  if (segment.length > text.size() - from) return kNotFound;
+  if (segment.runLength == 0) return from;  // only '?': any place with room
+  const uint32_t group = segmentRun_[static_cast<size_t>(&segment - segments_.data())];
+  const size_t runOffset = segment.runBegin - segment.begin;
+  const std::u16string_view units =
+      std::u16string_view(keyword.pattern).substr(segment.begin, segment.length);
+  const auto firstEnd = static_cast<uint32_t>(from + runOffset + segment.runLength - 1);
+  for (auto it = std::lower_bound(byRun_.begin(), byRun_.end(), Occurrence{group, firstEnd});
+       it != byRun_.end() && it->group == group; ++it) {
+    const size_t start = it->end + 1 - segment.runLength - runOffset;
+    if (start + segment.length > text.size()) return kNotFound;
+    if (segment.runLength == segment.length || SegmentFitsAt(text, start, units)) return start;
+  }
+  return kNotFound;
 }
 
 std::optional<size_t> CompiledKeywordSet::FirstMatch(std::u16string_view foldedPath) {
@@ -184,12 +240,18 @@ std::optional<size_t> CompiledKeywordSet::FirstMatch(std::u16string_view foldedP
   Progress at = progress_[shared];
   candidates_.resize(at.candidates);
   for (const uint32_t wildcard : candidates_) seenStamp_[wildcard] = call_;
+  overBudget_ = at.occurrences == kNone;
+  if (!overBudget_) occurrences_.resize(at.occurrences);
 
+  // Runs may end at every unit, and short ones often; past a few per unit the segments are
+  // searched in the text instead, which bounds the memory and the sorting.
+  const size_t occurrenceBudget = 8 * lowered_.size() + 64;
   for (size_t i = shared; i < lowered_.size(); ++i) {
     at.state = Step(at.state, lowered_[i]);
     at.best = std::min(at.best, firstLiteral_[at.state]);
-    if (factorGroup_[at.state] != kNone) AddCandidates(at.state);
+    if (runGroup_[at.state] != kNone) NoteRuns(at.state, i, occurrenceBudget);
     at.candidates = static_cast<uint32_t>(candidates_.size());
+    at.occurrences = overBudget_ ? kNone : static_cast<uint32_t>(occurrences_.size());
     progress_[i + 1] = at;
   }
   std::swap(lowered_, previous_);
@@ -200,10 +262,16 @@ std::optional<size_t> CompiledKeywordSet::FirstMatch(std::u16string_view foldedP
   ordered_.assign(candidates_.begin(), candidates_.end());
   ordered_.insert(ordered_.end(), alwaysTried_.begin(), alwaysTried_.end());
   std::sort(ordered_.begin(), ordered_.end());
+  bool runsSorted = false;
   for (const uint32_t wildcard : ordered_) {
     const WildcardKeyword& keyword = wildcards_[wildcard];
     if (keyword.position >= at.best) break;
-    if (matcher_.Matches(text, keyword.pattern)) return keyword.position;
+    if (!runsSorted && !overBudget_) {
+      byRun_.assign(occurrences_.begin(), occurrences_.end());
+      std::sort(byRun_.begin(), byRun_.end());
+      runsSorted = true;
+    }
+    if (Matches(keyword, text)) return keyword.position;
   }
   if (at.best == kNone) return std::nullopt;
   return at.best;
@@ -211,9 +279,10 @@ std::optional<size_t> CompiledKeywordSet::FirstMatch(std::u16string_view foldedP
 
 size_t CompiledKeywordSet::FootprintBytes() const {
   size_t bytes = HeldBytes(firstChild_) + HeldBytes(unit_) + HeldBytes(fail_) +
-                 HeldBytes(firstLiteral_) + HeldBytes(factorGroup_) + HeldBytes(factorGroups_) +
-                 HeldBytes(factorKeywords_) + HeldBytes(rootNext_) + HeldBytes(wildcards_) +
-                 HeldBytes(alwaysTried_) + HeldBytes(seenStamp_);
+                 HeldBytes(firstLiteral_) + HeldBytes(runGroup_) + HeldBytes(runGroups_) +
+                 HeldBytes(anchoredKeywords_) + HeldBytes(rootNext_) + HeldBytes(wildcards_) +
+                 HeldBytes(segments_) + HeldBytes(segmentRun_) + HeldBytes(alwaysTried_) +
+                 HeldBytes(seenStamp_);
   for (const WildcardKeyword& keyword : wildcards_)
     if (keyword.pattern.capacity() > std::u16string().capacity())
       bytes += (keyword.pattern.capacity() + 1) * sizeof(char16_t);

@@ -94,7 +94,7 @@ bool ContainsAnyKeyword(std::u16string_view text, std::span<const std::u16string
   LowerCaseInPlace(lowered);
   const UnitPresence present(lowered);
   ContainsMatcher matcher;  // keeps its table from keyword to keyword
-  std::u16string pattern;  // reused, so trying a keyword allocates nothing once it has grown
+  std::u16string pattern;   // reused, so trying a keyword allocates nothing once it has grown
   for (const std::u16string& keyword : keywords) {
     if (MayMatch(present, keyword)) {
       pattern.assign(1, u'*');
