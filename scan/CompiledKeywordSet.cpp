@@ -193,9 +193,16 @@ void CompiledKeywordSet::NoteRuns(uint32_t state, size_t end, size_t occurrenceB
   }
 }
 
-bool CompiledKeywordSet::Matches(const WildcardKeyword& keyword, std::u16string_view text) {
+void CompiledKeywordSet::SortRuns() {
+  byRun_.assign(occurrences_.begin(), occurrences_.end());
+  std::sort(byRun_.begin(), byRun_.end());
+  runEnds_.resize(byRun_.size());
+  for (size_t i = 0; i < byRun_.size(); ++i) runEnds_[i] = byRun_[i].end;
+}
+
+// Places the keyword's segments from where their runs occurred; the text is not searched.
+bool CompiledKeywordSet::Matches(const WildcardKeyword& keyword, std::u16string_view text) const {
   if (keyword.unitsNeeded > text.size()) return false;
-  if (overBudget_) return matcher_.Matches(text, keyword.pattern);
   return PlaceSegments(std::span(segments_).subspan(keyword.firstSegment, keyword.segmentCount),
                        keyword.unitAfter, text.size(),
                        [&](const PatternSegment& segment, size_t from) {
@@ -203,25 +210,17 @@ bool CompiledKeywordSet::Matches(const WildcardKeyword& keyword, std::u16string_
                        });
 }
 
-// The leftmost fit at or after `from`, tried only where the segment's run occurred.
 size_t CompiledKeywordSet::FindSegment(const WildcardKeyword& keyword,
                                        const PatternSegment& segment, std::u16string_view text,
                                        size_t from) const {
-  constexpr size_t kNotFound = std::u16string_view::npos;
-  if (segment.length > text.size() - from) return kNotFound;
-  if (segment.runLength == 0) return from;  // only '?': any place with room
+  if (segment.runLength == 0) return FitAtRunEnds(text, keyword.pattern, segment, from, {});
   const uint32_t group = segmentRun_[static_cast<size_t>(&segment - segments_.data())];
-  const size_t runOffset = segment.runBegin - segment.begin;
-  const std::u16string_view units =
-      std::u16string_view(keyword.pattern).substr(segment.begin, segment.length);
-  const auto firstEnd = static_cast<uint32_t>(from + runOffset + segment.runLength - 1);
-  for (auto it = std::lower_bound(byRun_.begin(), byRun_.end(), Occurrence{group, firstEnd});
-       it != byRun_.end() && it->group == group; ++it) {
-    const size_t start = it->end + 1 - segment.runLength - runOffset;
-    if (start + segment.length > text.size()) return kNotFound;
-    if (segment.runLength == segment.length || SegmentFitsAt(text, start, units)) return start;
-  }
-  return kNotFound;
+  const auto [first, last] =
+      std::equal_range(byRun_.begin(), byRun_.end(), Occurrence{group, 0},
+                       [](const Occurrence& a, const Occurrence& b) { return a.group < b.group; });
+  return FitAtRunEnds(text, keyword.pattern, segment, from,
+                      std::span(runEnds_).subspan(static_cast<size_t>(first - byRun_.begin()),
+                                                  static_cast<size_t>(last - first)));
 }
 
 std::optional<size_t> CompiledKeywordSet::FirstMatch(std::u16string_view foldedPath) {
@@ -262,13 +261,19 @@ std::optional<size_t> CompiledKeywordSet::FirstMatch(std::u16string_view foldedP
   ordered_.assign(candidates_.begin(), candidates_.end());
   ordered_.insert(ordered_.end(), alwaysTried_.begin(), alwaysTried_.end());
   std::sort(ordered_.begin(), ordered_.end());
+  // Runs that ended too often to note: the segments are searched in the text instead.
+  std::optional<ContainsMatcher> searcher;
   bool runsSorted = false;
   for (const uint32_t wildcard : ordered_) {
     const WildcardKeyword& keyword = wildcards_[wildcard];
     if (keyword.position >= at.best) break;
-    if (!runsSorted && !overBudget_) {
-      byRun_.assign(occurrences_.begin(), occurrences_.end());
-      std::sort(byRun_.begin(), byRun_.end());
+    if (overBudget_) {
+      if (!searcher) searcher.emplace(text);
+      if (searcher->Matches(keyword.pattern)) return keyword.position;
+      continue;
+    }
+    if (!runsSorted) {
+      SortRuns();
       runsSorted = true;
     }
     if (Matches(keyword, text)) return keyword.position;

@@ -65,7 +65,8 @@ class CompiledKeywordSet {
   void LinkFailures();
   uint32_t Step(uint32_t state, char16_t unit) const;
   void NoteRuns(uint32_t state, size_t end, size_t occurrenceBudget);
-  bool Matches(const WildcardKeyword& keyword, std::u16string_view text);
+  void SortRuns();
+  bool Matches(const WildcardKeyword& keyword, std::u16string_view text) const;
   size_t FindSegment(const WildcardKeyword& keyword, const PatternSegment& segment,
                      std::u16string_view text, size_t from) const;
 
@@ -95,7 +96,6 @@ class CompiledKeywordSet {
   };
 
   // Working state of FirstMatch, kept to avoid allocating per call.
-  ContainsMatcher matcher_;  // for texts where runs occur too often to note them all
   std::u16string lowered_;
   std::u16string previous_;              // the last text, lower-cased
   std::vector<Progress> progress_;       // for the last text: one per unit and one at the end
@@ -104,6 +104,7 @@ class CompiledKeywordSet {
   std::vector<uint32_t> seenStamp_;      // per wildcard keyword: the call that last took it
   std::vector<Occurrence> occurrences_;  // in text order
   std::vector<Occurrence> byRun_;        // the same by group, then place
+  std::vector<uint32_t> runEnds_;        // the places of byRun_
   bool overBudget_ = false;              // occurrences_ is incomplete
   uint32_t call_ = 0;
 };

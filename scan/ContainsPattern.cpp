@@ -40,4 +40,21 @@ bool SegmentFitsAt(std::u16string_view text, size_t start, std::u16string_view s
   return true;
 }
 
+size_t FitAtRunEnds(std::u16string_view text, std::u16string_view pattern,
+                    const PatternSegment& segment, size_t from, std::span<const uint32_t> runEnds) {
+  constexpr size_t kNone = std::u16string_view::npos;
+  if (segment.length > text.size() - from) return kNone;
+  if (segment.runLength == 0) return from;  // only '?': any place with room
+  const size_t runOffset = segment.runBegin - segment.begin;
+  const std::u16string_view units = pattern.substr(segment.begin, segment.length);
+  const size_t firstEnd = from + runOffset + segment.runLength - 1;
+  for (auto end = std::lower_bound(runEnds.begin(), runEnds.end(), firstEnd); end != runEnds.end();
+       ++end) {
+    const size_t start = *end + 1 - segment.runLength - runOffset;
+    if (start + segment.length > text.size()) return kNone;
+    if (segment.runLength == segment.length || SegmentFitsAt(text, start, units)) return start;
+  }
+  return kNone;
+}
+
 }  // namespace quillane

@@ -33,6 +33,12 @@ void SplitContainsPattern(std::u16string_view pattern, ContainsPattern& into);
 // Whether `segment` ('?' takes any unit) fits the text at `start`; the text has room for it.
 bool SegmentFitsAt(std::u16string_view text, size_t start, std::u16string_view segment);
 
+// The leftmost start at or after `from` where `segment` of `pattern` fits the text, tried only
+// where the segment's run ends: `runEnds` holds every such end (the index of the run's last
+// unit), ascending. npos if there is none.
+size_t FitAtRunEnds(std::u16string_view text, std::u16string_view pattern,
+                    const PatternSegment& segment, size_t from, std::span<const uint32_t> runEnds);
+
 // The greedy placement. `findSegment(segment, from)` gives the leftmost start at or after
 // `from` where the segment fits the text, npos if there is none.
 template <typename FindSegment>

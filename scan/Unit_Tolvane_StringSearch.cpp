@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "CaseMapping.h"
 #include "ContainsMatcher.h"
@@ -62,8 +63,9 @@ bool MayMatch(const UnitPresence& text, std::u16string_view keyword) {
 }
 
 // The keyword test's shape, "*...*", is decided without backtracking; other patterns by the
-// general matcher.
-bool MatchWith(ContainsMatcher& matcher, std::u16string_view text, std::u16string_view pattern) {
+// general matcher. `matcher` is for `text`, made when first needed.
+bool MatchWith(std::optional<ContainsMatcher>& matcher, std::u16string_view text,
+               std::u16string_view pattern) {
   if (pattern.empty() || pattern.front() != u'*' || pattern.back() != u'*')
     return GlobMatch(text, EffectivePattern(pattern),
                      [](char16_t a, char16_t b) { return a == b; });
@@ -72,13 +74,14 @@ bool MatchWith(ContainsMatcher& matcher, std::u16string_view text, std::u16strin
     const std::u16string_view inner = pattern.substr(1, pattern.size() - 2);
     if (!inner.empty() && !HasWildcard(inner)) return text.find(inner) != text.npos;
   }
-  return matcher.Matches(text, pattern);
+  if (!matcher) matcher.emplace(text);
+  return matcher->Matches(pattern);
 }
 
 }  // namespace
 
 bool WildcardMatch(std::u16string_view text, size_t t, std::u16string_view pattern, size_t p) {
-  ContainsMatcher matcher;
+  std::optional<ContainsMatcher> matcher;
   return MatchWith(matcher, text.substr(std::min(t, text.size())),
                    pattern.substr(std::min(p, pattern.size())));
 }
@@ -93,8 +96,8 @@ bool ContainsAnyKeyword(std::u16string_view text, std::span<const std::u16string
   std::u16string lowered(text);
   LowerCaseInPlace(lowered);
   const UnitPresence present(lowered);
-  ContainsMatcher matcher;  // keeps its table from keyword to keyword
-  std::u16string pattern;   // reused, so trying a keyword allocates nothing once it has grown
+  std::optional<ContainsMatcher> matcher;  // keeps what it found from keyword to keyword
+  std::u16string pattern;  // reused, so trying a keyword allocates nothing once it has grown
   for (const std::u16string& keyword : keywords) {
     if (MayMatch(present, keyword)) {
       pattern.assign(1, u'*');
