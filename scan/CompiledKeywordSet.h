@@ -16,9 +16,10 @@ namespace quillane {
 // One Aho-Corasick pass over the lower-cased text finds the plain keywords and every plain run
 // of the wildcard keywords ('?' and '*' cut a keyword into runs). A wildcard keyword is tried
 // only when its longest run occurred (always, when it has none), and then its segments are
-// placed from the places where their runs occurred, without searching the text again. A text
-// that begins like the one before (files of one folder) resumes the pass where the two part.
-// Holds working buffers, so one object serves one thread.
+// placed from the places where their runs occurred, without searching the text again (when
+// runs end too often to note them all, a ContainsMatcher searches instead). A text that begins
+// like the one before (files of one folder) resumes the pass where the two part. Holds working
+// buffers, so one object serves one thread.
 class CompiledKeywordSet {
  public:
   explicit CompiledKeywordSet(std::span<const std::u16string> keywords);
