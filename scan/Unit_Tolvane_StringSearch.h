@@ -9,8 +9,9 @@ namespace quillane {
 
 // Whether pattern[p..] matches the whole of text[t..]: '*' takes any run, '?' one unit,
 // except that at the end of the text a rest of two or more stars does not match (a lone
-// '*' does). Iterative, for any length. A pattern that begins and ends with '*' takes time
-// linear in the text (see ContainsMatcher); others at most text x pattern length.
+// '*' does). Iterative, for any length. A pattern that begins and ends with '*' is decided
+// without going back, one pass over the text per plain run (see ContainsMatcher); others in
+// time bounded by text x pattern length.
 bool WildcardMatch(std::u16string_view text, size_t t, std::u16string_view pattern, size_t p);
 
 // WildcardMatch from the start of both.
