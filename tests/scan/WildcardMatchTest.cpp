@@ -65,33 +65,33 @@ TEST_P(StarEnclosedShape, MatchesAsTheLiteralRulesSay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, StarEnclosedShape,
-    ::testing::Values(
-        ShapeCase{"QuestionRunLongerThanText", u"abc", u"*????*", false},
-        ShapeCase{"QuestionRunAsLongAsText", u"abcd", u"*????*", true},
-        ShapeCase{"AllStarsNeedAUnit", u"", u"***", false},
-        ShapeCase{"AllStarsTakeAnyText", u"x", u"***", true},
-        ShapeCase{"LoneStarTakesEmptyText", u"", u"*", true},
-        ShapeCase{"StarRunsBetweenPieces", u"xaybz", u"*a***b**", true},
-        ShapeCase{"TrailingStarsNeedAUnitAfterTheLastPiece", u"xayb", u"*a***b**", false},
-        ShapeCase{"OneTrailingStarTakesTheEmptyEnd", u"xayb", u"*a***b*", true},
-        ShapeCase{"FitLateAfterManyFalseStarts", u"aaaaaaaab", u"*a?a?b*", true},
-        ShapeCase{"NoFitAmongManyStarts", u"aaaaaaaaa", u"*a?a?b*", false},
-        ShapeCase{"RunOverlapsItself", u"abababac", u"*abac*", true},
-        ShapeCase{"RunOverlapsItselfAndMisses", u"abababab", u"*abac*", false},
-        ShapeCase{"SecondPieceOnlyAfterTheFirst", u"bxa", u"*a*b*", false},
-        ShapeCase{"LeftmostFirstPieceLeavesRoom", u"abab?", u"*b*a??*", true},
-        ShapeCase{"NoRoomAfterTheLastPiece", u"abab", u"*b*a??*", false},
-        ShapeCase{"QuestionMarksAroundTheRun", u"xxabyy", u"*??ab??*", true},
-        ShapeCase{"QuestionMarksAroundTheRunNoRoom", u"xabyy", u"*??ab??*", false},
-        ShapeCase{"SurrogatePairIsTwoUnits", u"x\U00010400y", u"*x??y*", true},
-        ShapeCase{"OneQuestionMarkIsHalfAPair", u"x\U00010400y", u"*x?y*", false},
-        ShapeCase{"HalfAPairAsAPiece", u"x\U00010400y", u"*\xDC00y*", true}),
+    ::testing::Values(ShapeCase{"QuestionRunLongerThanText", u"abc", u"*????*", false},
+                      ShapeCase{"QuestionRunAsLongAsText", u"abcd", u"*????*", true},
+                      ShapeCase{"AllStarsNeedAUnit", u"", u"***", false},
+                      ShapeCase{"AllStarsTakeAnyText", u"x", u"***", true},
+                      ShapeCase{"LoneStarTakesEmptyText", u"", u"*", true},
+                      ShapeCase{"StarRunsBetweenPieces", u"xaybz", u"*a***b**", true},
+                      ShapeCase{"TrailingStarsNeedAUnitAfterTheLastPiece", u"xayb", u"*a***b**",
+                                false},
+                      ShapeCase{"OneTrailingStarTakesTheEmptyEnd", u"xayb", u"*a***b*", true},
+                      ShapeCase{"FitLateAfterManyFalseStarts", u"aaaaaaaab", u"*a?a?b*", true},
+                      ShapeCase{"NoFitAmongManyStarts", u"aaaaaaaaa", u"*a?a?b*", false},
+                      ShapeCase{"RunOverlapsItself", u"abababac", u"*abac*", true},
+                      ShapeCase{"RunOverlapsItselfAndMisses", u"abababab", u"*abac*", false},
+                      ShapeCase{"SecondPieceOnlyAfterTheFirst", u"bxa", u"*a*b*", false},
+                      ShapeCase{"LeftmostFirstPieceLeavesRoom", u"abab?", u"*b*a??*", true},
+                      ShapeCase{"NoRoomAfterTheLastPiece", u"abab", u"*b*a??*", false},
+                      ShapeCase{"QuestionMarksAroundTheRun", u"xxabyy", u"*??ab??*", true},
+                      ShapeCase{"QuestionMarksAroundTheRunNoRoom", u"xabyy", u"*??ab??*", false},
+                      ShapeCase{"SurrogatePairIsTwoUnits", u"x\U00010400y", u"*x??y*", true},
+                      ShapeCase{"OneQuestionMarkIsHalfAPair", u"x\U00010400y", u"*x?y*", false},
+                      ShapeCase{"HalfAPairAsAPiece", u"x\U00010400y", u"*\xDC00y*", true}),
     [](const auto& info) { return info.param.name; });
 
 TEST(WildcardMatch, StartsAtTheGivenPositions) {
   EXPECT_TRUE(WildcardMatch(u"xxabc", 2, u"yyabc", 2));
   EXPECT_FALSE(WildcardMatch(u"xxabc", 1, u"yyabc", 2));
-  EXPECT_TRUE(WildcardMatch(u"abc", 3, u"a*", 1));   // rest of text empty, rest of pattern "*"
+  EXPECT_TRUE(WildcardMatch(u"abc", 3, u"a*", 1));    // rest of text empty, rest of pattern "*"
   EXPECT_FALSE(WildcardMatch(u"abc", 3, u"a**", 1));  // two stars do not take the empty rest
 }
 
