@@ -21,6 +21,14 @@ constexpr std::u16string_view kWords[] = {
     u"Summer", u"holiday", u"final", u"cut", u"DSC", u"video", u"movie", u"clip", u"HD",
     u"uncut", u"collection", u"series", u"episode", u"season", u"REMUX", u"bluray"};
 
+// `value` in `width` decimal digits, zeros in front.
+std::u16string Digits(int value, int width) {
+  std::u16string digits(static_cast<size_t>(width), u'0');
+  for (auto it = digits.rbegin(); it != digits.rend() && value > 0; ++it, value /= 10)
+    *it = static_cast<char16_t>(u'0' + value % 10);
+  return digits;
+}
+
 }  // namespace
 
 std::vector<std::u16string> MissingKeywords(size_t count, const std::vector<std::u16string>& avoid,
@@ -65,6 +73,41 @@ std::vector<std::u16string> MissingKeywords(size_t count, const std::vector<std:
     keywords.push_back(std::move(keyword));
   }
   return keywords;
+}
+
+std::vector<std::u16string> WildcardWorstCaseKeywords() {
+  constexpr std::u16string_view kGaps[] = {u"?", u"??", u"*", u"?*"};
+  std::vector<std::u16string> keywords;
+  for (const std::u16string_view gap : kGaps)
+    for (int tail = 0; tail < 50; ++tail)
+      for (int number = 150; number < 200; ++number) {
+        std::u16string keyword = u"a" + Digits(number, 3);
+        keyword += gap;
+        keyword += u"d" + Digits(tail, 2);
+        keywords.push_back(std::move(keyword));
+      }
+  return keywords;
+}
+
+std::u16string WildcardWorstCasePath(char16_t variant) {
+  std::u16string path = u"/home/";
+  path += variant;
+  path += u"/";
+  for (int tail = 0; tail < 50; ++tail) path += u"d" + Digits(tail, 2);
+  path += u"/";
+  constexpr size_t kUnits = 3800;
+  for (int number = 150; path.size() < kUnits - 4; number = number == 199 ? 150 : number + 1)
+    path += u"a" + Digits(number, 3);
+  path.resize(kUnits - 4, u'x');
+  path += u".txt";
+  return path;
+}
+
+std::u16string LongKeyword(size_t units) {
+  std::mt19937 random(19491001);
+  std::u16string keyword(units, u'a');
+  for (char16_t& unit : keyword) unit = static_cast<char16_t>(u'a' + random() % 26);
+  return keyword;
 }
 
 }  // namespace quillane::bench

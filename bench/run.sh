@@ -33,7 +33,7 @@ echo "Tree: $(cat "$data/stats.json")"
 files=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["files"])' "$data/stats.json")
 
 if [ "${SKIP_GBENCH:-0}" != 1 ]; then
-  for exe in quillane_bench_matching quillane_bench_walk quillane_bench_window; do
+  for exe in quillane_bench_matching quillane_bench_keyword_set quillane_bench_walk quillane_bench_window; do
     if [ ! -x "$build/bench/$exe" ]; then
       echo "missing $build/bench/$exe: build the bench targets first" >&2
       exit 2
@@ -42,6 +42,9 @@ if [ "${SKIP_GBENCH:-0}" != 1 ]; then
   echo
   echo "== Matching and folding (time/keyword: one call's time spread over the keywords it tried)"
   "$build/bench/quillane_bench_matching" --benchmark_min_time="${MIN_TIME:-0.5}"
+  echo
+  echo "== Keyword lists (compiling: time and memory; wildcard keywords no filter settles: time per file)"
+  "$build/bench/quillane_bench_keyword_set" --benchmark_min_time="${MIN_TIME:-0.5}"
   echo
   echo "== Walk (time/file: per examined file; time/entry: per file of a stretch no mask matches)"
   QUILLANE_BENCH_TMP="$cache" "$build/bench/quillane_bench_walk" --benchmark_min_time="${MIN_TIME:-0.5}"

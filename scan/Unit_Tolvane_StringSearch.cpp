@@ -4,8 +4,10 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "CaseMapping.h"
+#include "ContainsMatcher.h"
 #include "GlobMatch.h"
 
 namespace quillane {
@@ -60,20 +62,28 @@ bool MayMatch(const UnitPresence& text, std::u16string_view keyword) {
   return true;
 }
 
+// The keyword test's shape, "*...*", is decided without backtracking; other patterns by the
+// general matcher. `matcher` is for `text`, made when first needed.
+bool MatchWith(std::optional<ContainsMatcher>& matcher, std::u16string_view text,
+               std::u16string_view pattern) {
+  if (pattern.empty() || pattern.front() != u'*' || pattern.back() != u'*')
+    return GlobMatch(text, EffectivePattern(pattern),
+                     [](char16_t a, char16_t b) { return a == b; });
+  // "*literal*" is a plain search for the literal, and by far the usual keyword.
+  if (pattern.size() >= 2) {
+    const std::u16string_view inner = pattern.substr(1, pattern.size() - 2);
+    if (!inner.empty() && !HasWildcard(inner)) return text.find(inner) != text.npos;
+  }
+  if (!matcher) matcher.emplace(text);
+  return matcher->Matches(pattern);
+}
+
 }  // namespace
 
 bool WildcardMatch(std::u16string_view text, size_t t, std::u16string_view pattern, size_t p) {
-  text = text.substr(std::min(t, text.size()));
-  pattern = pattern.substr(std::min(p, pattern.size()));
-  // "*literal*" is a plain search for the literal, and by far the usual keyword.
-  if (pattern.size() >= 2 && pattern.front() == u'*' && pattern.back() == u'*') {
-    const std::u16string_view inner = pattern.substr(1, pattern.size() - 2);
-    if (!HasWildcard(inner)) {
-      if (inner.empty()) return !text.empty();
-      return text.find(inner) != text.npos;
-    }
-  }
-  return GlobMatch(text, EffectivePattern(pattern), [](char16_t a, char16_t b) { return a == b; });
+  std::optional<ContainsMatcher> matcher;
+  return MatchWith(matcher, text.substr(std::min(t, text.size())),
+                   pattern.substr(std::min(p, pattern.size())));
 }
 
 bool MatchesPattern(std::u16string_view text, std::u16string_view pattern) {
@@ -86,6 +96,7 @@ bool ContainsAnyKeyword(std::u16string_view text, std::span<const std::u16string
   std::u16string lowered(text);
   LowerCaseInPlace(lowered);
   const UnitPresence present(lowered);
+  std::optional<ContainsMatcher> matcher;  // keeps what it found from keyword to keyword
   std::u16string pattern;  // reused, so trying a keyword allocates nothing once it has grown
   for (const std::u16string& keyword : keywords) {
     if (MayMatch(present, keyword)) {
@@ -93,7 +104,7 @@ bool ContainsAnyKeyword(std::u16string_view text, std::span<const std::u16string
       pattern.append(keyword);
       pattern.push_back(u'*');
       LowerCaseInPlace(pattern);
-      if (MatchesPattern(lowered, pattern)) return true;
+      if (MatchWith(matcher, lowered, pattern)) return true;
     }
     if (processMessages) processMessages();
   }

@@ -9,7 +9,9 @@ namespace quillane {
 
 // Whether pattern[p..] matches the whole of text[t..]: '*' takes any run, '?' one unit,
 // except that at the end of the text a rest of two or more stars does not match (a lone
-// '*' does). Iterative, in time bounded by text x pattern length, for any length.
+// '*' does). Iterative, for any length. A pattern that begins and ends with '*' is decided
+// without going back, one pass over the text per plain run (see ContainsMatcher); others in
+// time bounded by text x pattern length.
 bool WildcardMatch(std::u16string_view text, size_t t, std::u16string_view pattern, size_t p);
 
 // WildcardMatch from the start of both.

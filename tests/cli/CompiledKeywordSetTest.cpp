@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CompiledKeywordSet.h"
+#include "LiteralWildcardRules.h"
 #include "Unit_Tolvane_Function.h"
 #include "Unit_Tolvane_StringSearch.h"
 #include "Utf.h"
@@ -13,11 +14,11 @@
 namespace quillane {
 namespace {
 
-// The keyword loop one keyword at a time: the position of the first keyword that matches.
+// The matching rules literally, one keyword at a time: the first keyword that matches.
 std::optional<size_t> ReferenceFirstMatch(std::u16string_view path,
                                           const std::vector<std::u16string>& keywords) {
   for (size_t i = 0; i < keywords.size(); ++i)
-    if (ContainsAnyKeyword(path, std::span(&keywords[i], 1))) return i;
+    if (ReferenceKeywordMatch(path, keywords[i])) return i;
   return std::nullopt;
 }
 
@@ -27,7 +28,8 @@ std::string Describe(const std::vector<std::u16string>& keywords, std::u16string
   return text;
 }
 
-// Both answers of the compiled set against the keyword loop, for a path as the walk folds it.
+// The compiled set and the window's keyword loop against the literal rules, for a path as the
+// walk folds it.
 void ExpectSameAnswer(CompiledKeywordSet& compiled, const std::vector<std::u16string>& keywords,
                       std::u16string_view path) {
   const std::u16string folded = ToSimplifiedChinese(path);
@@ -139,6 +141,95 @@ TEST(CompiledKeywordSet, AgreesWithKeywordLoopOnOverlappingPlainKeywords) {
     for (int path = 0; path < 10; ++path) ExpectSameAnswer(compiled, keywords, text(12));
   }
 }
+
+// Keywords made mostly of wildcards and short runs, so that runs recur in the paths and
+// segments fit late or not at all: '?' runs, star runs, keywords of wildcards only, empty
+// ones, and surrogate pairs split by '?'.
+TEST(CompiledKeywordSet, AgreesWithTheLiteralRulesOnWildcardShapes) {
+  const std::vector<std::u16string> keywordPieces{
+      u"a", u"A", u"ab", u"b", u"?", u"??", u"???", u"*", u"**", u"\U00010400", u"\xDC00"};
+  const std::vector<std::u16string> pathPieces{u"a",   u"a", u"b",          u"ab",
+                                               u"aab", u"/", u"\U00010400", u"\xDC00"};
+  std::mt19937 rng(1949);
+  const auto random = [&rng](const std::vector<std::u16string>& pieces, size_t most) {
+    std::uniform_int_distribution<size_t> count(0, most);
+    std::uniform_int_distribution<size_t> piece(0, pieces.size() - 1);
+    std::u16string text;
+    for (size_t n = count(rng); n > 0; --n) text += pieces[piece(rng)];
+    return text;
+  };
+  for (int list = 0; list < 3000; ++list) {
+    std::vector<std::u16string> keywords(1 + list % 8);
+    for (auto& keyword : keywords) keyword = random(keywordPieces, 6);
+    CompiledKeywordSet compiled(keywords);
+    const std::u16string folder = random(pathPieces, 10);
+    for (int path = 0; path < 12; ++path)
+      ExpectSameAnswer(compiled, keywords, (path % 2 ? folder : u"") + random(pathPieces, 12));
+  }
+}
+
+// Runs that end at nearly every unit, more often than the set notes them: the segments are
+// then searched in the text. Paths that share a beginning resume before and after that point.
+TEST(CompiledKeywordSet, AgreesWithTheLiteralRulesWhenRunsOccurTooOften) {
+  std::vector<std::u16string> keywords;
+  for (size_t length = 12; length > 0; --length)
+    keywords.push_back(std::u16string(length, u'a') + u"?d");
+  keywords.push_back(u"a?c");
+  CompiledKeywordSet compiled(keywords);
+  const std::u16string many(300, u'a');
+  const std::pair<std::u16string, std::optional<size_t>> paths[] = {
+      {u"/" + many + u"bc", 12},          {u"/" + many + u"bd", 0},    {u"/aaaabc", 12},
+      {u"/" + many + u"b", std::nullopt}, {u"/" + many + u"/abc", 12}, {u"/ad", std::nullopt}};
+  for (const auto& [path, first] : paths) {
+    EXPECT_EQ(compiled.FirstMatch(path), first) << Describe(keywords, path);
+    ExpectSameAnswer(compiled, keywords, path);
+  }
+}
+
+struct FootprintCase {
+  const char* name;
+  std::vector<std::u16string> keywords;
+};
+
+std::u16string Letters(size_t units, std::u16string_view between = u"") {
+  std::mt19937 rng(units);
+  std::u16string text;
+  while (text.size() < units) {
+    text += static_cast<char16_t>(u'a' + rng() % 26);
+    text += between;
+  }
+  return text;
+}
+
+std::vector<std::u16string> ShortKeywords(size_t count) {
+  std::vector<std::u16string> keywords;
+  for (size_t i = 0; i < count; ++i) keywords.push_back(Letters(4 + i % 6) + (i % 3 ? u"" : u"?x"));
+  return keywords;
+}
+
+class CompiledKeywordSetFootprint : public ::testing::TestWithParam<FootprintCase> {};
+
+// The tables grow with the list by a small constant: a few words per keyword unit, a few more
+// per keyword, and the root's table of every unit.
+TEST_P(CompiledKeywordSetFootprint, StaysWithinAConstantOfTheListSize) {
+  const std::vector<std::u16string>& keywords = GetParam().keywords;
+  size_t units = 0;
+  for (const auto& keyword : keywords) units += keyword.size();
+  const CompiledKeywordSet compiled(keywords);
+  constexpr size_t kPerUnit = 24;
+  constexpr size_t kPerKeyword = 96;
+  constexpr size_t kRootTable = 0x10000 * sizeof(uint32_t);
+  EXPECT_LE(compiled.FootprintBytes(),
+            kPerUnit * units + kPerKeyword * keywords.size() + kRootTable);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, CompiledKeywordSetFootprint,
+    ::testing::Values(FootprintCase{"OneLongPlainKeyword", {Letters(200000)}},
+                      FootprintCase{"OneLongKeywordOfStarredUnits", {Letters(200000, u"*")}},
+                      FootprintCase{"OneLongKeywordOfQuestionMarkedUnits", {Letters(200000, u"?")}},
+                      FootprintCase{"ManyShortKeywords", ShortKeywords(10000)}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace quillane

@@ -1,40 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <map>
 #include <random>
 
+#include "LiteralWildcardRules.h"
 #include "Unit_Tolvane_StringSearch.h"
 
 namespace quillane {
 namespace {
-
-// The matching rules written out literally, as plain recursion with a memo, to check the
-// real matcher against.
-class ReferenceMatcher {
- public:
-  ReferenceMatcher(std::u16string_view text, std::u16string_view pattern)
-      : text_(text), pattern_(pattern) {}
-
-  bool Match(size_t t, size_t p) {
-    const auto key = std::make_pair(t, p);
-    if (auto it = memo_.find(key); it != memo_.end()) return it->second;
-    return memo_[key] = Decide(t, p);
-  }
-
- private:
-  bool Decide(size_t t, size_t p) {
-    if (p + 1 == pattern_.size() && pattern_[p] == u'*') return true;  // rest is one star
-    if (t == text_.size()) return p == pattern_.size();
-    if (p < pattern_.size() && pattern_[p] == u'*') return Match(t, p + 1) || Match(t + 1, p);
-    if (p < pattern_.size() && pattern_[p] == u'?') return Match(t + 1, p + 1);
-    if (p < pattern_.size() && text_[t] == pattern_[p]) return Match(t + 1, p + 1);
-    return false;
-  }
-
-  std::u16string_view text_;
-  std::u16string_view pattern_;
-  std::map<std::pair<size_t, size_t>, bool> memo_;
-};
 
 std::u16string RandomString(std::mt19937& rng, std::u16string_view alphabet, size_t maxLength) {
   std::uniform_int_distribution<size_t> length(0, maxLength);
@@ -57,10 +29,69 @@ TEST(WildcardMatch, AgreesWithTheLiteralRulesOnRandomInput) {
   }
 }
 
+// The keyword test's shape, "*...*", is decided segment by segment: random bodies rich in '?'
+// runs and star runs, texts of few units so runs recur and fits fail late, and both halves of
+// a surrogate pair as units of their own.
+TEST(WildcardMatch, StarEnclosedPatternsAgreeWithTheLiteralRules) {
+  std::mt19937 rng(31);
+  const std::u16string textUnits = u"aaab?*\xD801\xDC00";
+  const std::u16string bodyUnits = u"aab???***\xD801\xDC00";
+  for (int i = 0; i < 200000; ++i) {
+    const std::u16string text = RandomString(rng, textUnits, 14);
+    const std::u16string pattern = u"*" + RandomString(rng, u"*", 2) +
+                                   RandomString(rng, bodyUnits, 9) + RandomString(rng, u"*", 2) +
+                                   u"*";
+    ReferenceMatcher reference(text, pattern);
+    ASSERT_EQ(MatchesPattern(text, pattern), reference.Match(0, 0))
+        << "text '" << std::string(text.begin(), text.end()) << "' pattern '"
+        << std::string(pattern.begin(), pattern.end()) << "'";
+  }
+}
+
+struct ShapeCase {
+  const char* name;
+  std::u16string text;
+  std::u16string pattern;
+  bool match;  // worked out by hand
+};
+
+class StarEnclosedShape : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(StarEnclosedShape, MatchesAsTheLiteralRulesSay) {
+  const ShapeCase& c = GetParam();
+  EXPECT_EQ(MatchesPattern(c.text, c.pattern), c.match);
+  EXPECT_EQ(ReferenceMatcher(c.text, c.pattern).Match(0, 0), c.match);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, StarEnclosedShape,
+    ::testing::Values(ShapeCase{"QuestionRunLongerThanText", u"abc", u"*????*", false},
+                      ShapeCase{"QuestionRunAsLongAsText", u"abcd", u"*????*", true},
+                      ShapeCase{"AllStarsNeedAUnit", u"", u"***", false},
+                      ShapeCase{"AllStarsTakeAnyText", u"x", u"***", true},
+                      ShapeCase{"LoneStarTakesEmptyText", u"", u"*", true},
+                      ShapeCase{"StarRunsBetweenPieces", u"xaybz", u"*a***b**", true},
+                      ShapeCase{"TrailingStarsNeedAUnitAfterTheLastPiece", u"xayb", u"*a***b**",
+                                false},
+                      ShapeCase{"OneTrailingStarTakesTheEmptyEnd", u"xayb", u"*a***b*", true},
+                      ShapeCase{"FitLateAfterManyFalseStarts", u"aaaaaaaab", u"*a?a?b*", true},
+                      ShapeCase{"NoFitAmongManyStarts", u"aaaaaaaaa", u"*a?a?b*", false},
+                      ShapeCase{"RunOverlapsItself", u"abababac", u"*abac*", true},
+                      ShapeCase{"RunOverlapsItselfAndMisses", u"abababab", u"*abac*", false},
+                      ShapeCase{"SecondPieceOnlyAfterTheFirst", u"bxa", u"*a*b*", false},
+                      ShapeCase{"LeftmostFirstPieceLeavesRoom", u"abab?", u"*b*a??*", true},
+                      ShapeCase{"NoRoomAfterTheLastPiece", u"abab", u"*b*a??*", false},
+                      ShapeCase{"QuestionMarksAroundTheRun", u"xxabyy", u"*??ab??*", true},
+                      ShapeCase{"QuestionMarksAroundTheRunNoRoom", u"xabyy", u"*??ab??*", false},
+                      ShapeCase{"SurrogatePairIsTwoUnits", u"x\U00010400y", u"*x??y*", true},
+                      ShapeCase{"OneQuestionMarkIsHalfAPair", u"x\U00010400y", u"*x?y*", false},
+                      ShapeCase{"HalfAPairAsAPiece", u"x\U00010400y", u"*\xDC00y*", true}),
+    [](const auto& info) { return info.param.name; });
+
 TEST(WildcardMatch, StartsAtTheGivenPositions) {
   EXPECT_TRUE(WildcardMatch(u"xxabc", 2, u"yyabc", 2));
   EXPECT_FALSE(WildcardMatch(u"xxabc", 1, u"yyabc", 2));
-  EXPECT_TRUE(WildcardMatch(u"abc", 3, u"a*", 1));   // rest of text empty, rest of pattern "*"
+  EXPECT_TRUE(WildcardMatch(u"abc", 3, u"a*", 1));    // rest of text empty, rest of pattern "*"
   EXPECT_FALSE(WildcardMatch(u"abc", 3, u"a**", 1));  // two stars do not take the empty rest
 }
 
