@@ -28,7 +28,7 @@ const UnitTable& LowerTable() {
 
 char16_t LowerCaseUnit(char16_t unit) { return LowerTable()[unit]; }
 
-void LowerCaseInPlace(std::u16string& text) {
+void LowerCaseInPlace(std::span<char16_t> text) {
   const UnitTable& table = LowerTable();
   const size_t n = text.size();
   for (size_t i = 0; i < n; ++i) {

@@ -1,5 +1,7 @@
 #include "CompiledKeywordSet.h"
 
+#include <unicode/utf16.h>
+
 #include <algorithm>
 #include <deque>
 #include <tuple>
@@ -224,8 +226,18 @@ size_t CompiledKeywordSet::FindSegment(const WildcardKeyword& keyword,
 }
 
 std::optional<size_t> CompiledKeywordSet::FirstMatch(std::u16string_view foldedPath) {
-  lowered_.assign(foldedPath);
-  LowerCaseInPlace(lowered_);
+  // Only what differs from the last text is lowered again (a pair whose trail differs is
+  // lowered anew as a whole).
+  size_t same = static_cast<size_t>(
+      std::mismatch(foldedPath.begin(), foldedPath.end(), previousFolded_.begin(),
+                    previousFolded_.end())
+          .first -
+      foldedPath.begin());
+  if (same > 0 && U16_IS_LEAD(foldedPath[same - 1])) --same;
+  lowered_.assign(previous_, 0, same);
+  lowered_.append(foldedPath.substr(same));
+  LowerCaseInPlace(std::span<char16_t>(lowered_).subspan(same));
+  previousFolded_.assign(foldedPath);
   if (++call_ == 0) {  // the stamps wrapped: forget them all
     std::fill(seenStamp_.begin(), seenStamp_.end(), 0);
     call_ = 1;
