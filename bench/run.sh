@@ -17,20 +17,26 @@ export LANG=C.UTF-8 LC_ALL=C.UTF-8
 cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
 echo "Machine: ${cpu:-unknown CPU}, $(nproc) cores, $(date -u '+%Y-%m-%d %H:%M UTC'), $(uname -sr)"
 
-# The tree is kept between runs, keyed by the generator's contents, so editing it rebuilds.
+# The trees are kept between runs, keyed by the generator's contents, so editing it rebuilds:
+# the usual one (2,090 folders) and one of as many files in ten times the folders.
 stamp=$(sha1sum "$here/generate_tree.py" | cut -c1-12)
 cache="$build/bench-cache"
+ls -d "$cache"/tree-* 2> /dev/null | grep -v -- "-$stamp\$" | xargs -r rm -rf
+make_tree() { # make_tree DATA [--many-folders]
+  local data=$1
+  shift
+  if [ ! -f "$data/complete" ]; then
+    mkdir -p "$data"
+    echo "Generating the tree in $data/root ..."
+    python3 "$here/generate_tree.py" "$data/root" "$data" "$@" > "$data/stats.json"
+    touch "$data/complete"
+  fi
+  echo "Tree $data: $(cat "$data/stats.json")"
+}
 data="$cache/tree-$stamp"
-root="$data/root"
-if [ ! -f "$data/complete" ]; then
-  rm -rf "$cache"/tree-*
-  mkdir -p "$data"
-  echo "Generating the tree in $root ..."
-  python3 "$here/generate_tree.py" "$root" "$data" > "$data/stats.json"
-  touch "$data/complete"
-fi
-echo "Tree: $(cat "$data/stats.json")"
-files=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["files"])' "$data/stats.json")
+folders_data="$cache/tree-folders-$stamp"
+make_tree "$data"
+[ "${SKIP_SIDE:-0}" = 1 ] || make_tree "$folders_data" --many-folders
 
 if [ "${SKIP_GBENCH:-0}" != 1 ]; then
   for exe in quillane_bench_matching quillane_bench_keyword_set quillane_bench_walk quillane_bench_window; do
@@ -79,67 +85,73 @@ for m in "${masks[@]}"; do
   iname+=(-iname "'*.$m'")
   fdext+=(-e "$m")
 done
-commands=("find -type f=find '$root' -type f")
-commands+=("find -iname x11=find '$root' -type f \\( ${iname[*]} \\)")
-if command -v fdfind > /dev/null; then
-  # fd skips hidden and ignored files by default; the scan skips nothing.
-  commands+=("fdfind -e x11=fdfind --hidden --no-ignore --type f ${fdext[*]} . '$root'")
-else
-  echo "fdfind not available: left out" >&2
-fi
 
-# The public pipeline that gives the scan's hits: masks, fold and lower-case, then grep.
+scan=""
+for candidate in "$build/app/quillane-scan" "$build/cli/scan/quillane-scan"; do
+  if [ -x "$candidate" ]; then scan=$candidate; break; fi
+done
+[ -n "$scan" ] || echo "quillane-scan not built in $build: left out of the comparison"
+floor="$build/bench/quillane_bench_getdents_floor"
+
+# side_by_side DATA: every tool on the tree in DATA/root, with the keyword lists of $data.
+side_by_side() {
+  local tree=$1 root=$1/root files commands=()
+  files=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["files"])' "$tree/stats.json")
+  echo
+  echo "== Side by side on $(cat "$tree/stats.json")"
+  [ -x "$floor" ] && commands+=("getdents floor=$floor '$root'")
+  commands+=("find -type f=find '$root' -type f")
+  commands+=("find -iname x11=find '$root' -type f \\( ${iname[*]} \\)")
+  if command -v fdfind > /dev/null; then
+    # fd skips hidden and ignored files by default; the scan skips nothing.
+    for j in 1 2; do
+      commands+=("fdfind -j$j -e x11=fdfind -j$j --hidden --no-ignore --type f ${fdext[*]} . '$root'")
+    done
+  else
+    echo "fdfind not available: left out" >&2
+  fi
+  # The public pipeline that gives the scan's hits: masks, fold and lower-case, then grep.
+  if [ -f "$data/ts.txt" ]; then
+    commands+=("pipeline 1000=find '$root' -type f \\( ${iname[*]} \\) | python3 '$here/fold_lower.py' '$data/ts.txt' | grep -E -f '$data/regex-1000.txt'; test \$? -le 1")
+  fi
+  if [ -n "$scan" ]; then
+    # Exit 1 means hits were found; only 2 and above are failures.
+    for run in "1 100" "1 1000" "1 10000" "2 100" "2 1000" "2 10000"; do
+      set -- $run
+      commands+=("quillane-scan -j$1 $2=$scan --jobs $1 --keywords '$data/keywords-$2.txt' --no-progress '$root' 2> /dev/null; test \$? -le 1")
+    done
+  fi
+  FILES=$files RATIOS="quillane-scan -j1 1000/getdents floor,quillane-scan -j2 1000/getdents floor,quillane-scan -j2 1000/fdfind -j2 -e x11,quillane-scan -j1 10000/quillane-scan -j1 100,quillane-scan -j2 10000/quillane-scan -j2 100" \
+    python3 "$here/side_by_side.py" "$tree" "${commands[@]}"
+  if [ -n "$scan" ]; then
+    for j in 1 2; do
+      python3 - "$scan" "$data/keywords-1000.txt" "$root" "$j" << 'PY'
+import os, subprocess, sys
+scan, keywords, target, jobs = sys.argv[1:]
+child = subprocess.Popen([scan, "--jobs", jobs, "--keywords", keywords, "--no-progress", target],
+                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+hits = sum(1 for _ in child.stdout)
+_, status, usage = os.wait4(child.pid, 0)
+print("quillane-scan --jobs %s, 1000 keywords: %d hits, exit %d, peak memory %.1f MB"
+      % (jobs, hits, os.waitstatus_to_exitcode(status), usage.ru_maxrss / 1024))
+PY
+    done
+  fi
+}
+
+# The keyword lists as extended expressions for the pipeline: metacharacters escaped, '*' and
+# '?' as wildcards.
 if command -v opencc_dict > /dev/null; then
   [ -f "$data/ts.txt" ] || opencc_dict -i /usr/share/opencc/TSCharacters.ocd2 -o "$data/ts.txt" -f ocd2 -t text
-  for n in 100 1000 10000; do
-    # Keywords as extended expressions: metacharacters escaped, '*' and '?' as wildcards.
-    [ -f "$data/regex-$n.txt" ] || python3 -c '
+  [ -f "$data/regex-1000.txt" ] || python3 -c '
 import re, sys
 for k in open(sys.argv[1], encoding="utf-8").read().split("\n")[:-1]:
     print("".join(".*" if c == "*" else "." if c == "?" else re.escape(c) for c in k.lower()))
-' "$data/keywords-$n.txt" > "$data/regex-$n.txt"
-  done
-  pipeline="find '$root' -type f \\( ${iname[*]} \\) | python3 '$here/fold_lower.py' '$data/ts.txt' | grep -E -f '$data/regex-1000.txt'"
-  # grep exits 1 when nothing matched; that is a result, not a failure.
-  commands+=("pipeline 1000=$pipeline; test \$? -le 1")
+' "$data/keywords-1000.txt" > "$data/regex-1000.txt"
+  echo "pipeline 1000 hits on the usual tree: $(find "$data/root" -type f \( -iname '*.txt' -o -iname '*.jpeg' -o -iname '*.jpg' -o -iname '*.gif' -o -iname '*.rmvb' -o -iname '*.torrent' -o -iname '*.avi' -o -iname '*.mp4' -o -iname '*.mpeg' -o -iname '*.rm' -o -iname '*.wmv' \) | python3 "$here/fold_lower.py" "$data/ts.txt" | grep -c -E -f "$data/regex-1000.txt")"
 else
   echo "opencc_dict not available: the find | fold | grep pipeline is left out" >&2
 fi
 
-scan=""
-for candidate in "$build/app/quillane-scan" "$build/cli/scan/quillane-scan" "$build/cli/quillane-scan"; do
-  if [ -x "$candidate" ]; then scan=$candidate; break; fi
-done
-if [ -n "$scan" ]; then
-  for n in 100 1000 10000; do
-    # Exit 1 means hits were found; only 2 and above are failures.
-    commands+=("quillane-scan $n=$scan --keywords '$data/keywords-$n.txt' --no-progress '$root' 2> /dev/null; test \$? -le 1")
-  done
-else
-  echo "quillane-scan not built in $build: left out of the comparison"
-fi
-
-FILES=$files RATIOS="quillane-scan 1000/find -type f,quillane-scan 1000/pipeline 1000,quillane-scan 10000/quillane-scan 100" \
-  python3 "$here/side_by_side.py" "$data" "${commands[@]}"
-
-# Hits of each tool that should agree, and the scan's peak memory on part and all of the tree.
-echo
-if command -v opencc_dict > /dev/null; then
-  echo "pipeline 1000 hits: $(sh -c "$pipeline" | wc -l)"
-fi
-if [ -n "$scan" ]; then
-  part=$(find "$root" -mindepth 1 -maxdepth 1 -type d | sort | head -1)
-  for target in "$part" "$root"; do
-    python3 - "$scan" "$data/keywords-1000.txt" "$target" << 'PY'
-import os, subprocess, sys
-scan, keywords, target = sys.argv[1:]
-child = subprocess.Popen([scan, "--keywords", keywords, "--no-progress", target],
-                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-hits = sum(1 for _ in child.stdout)
-_, status, usage = os.wait4(child.pid, 0)
-files = sum(len(f) for _, _, f in os.walk(target))
-print("quillane-scan 1000 on %d files: %d hits, exit %d, peak memory %.1f MB"
-      % (files, hits, os.waitstatus_to_exitcode(status), usage.ru_maxrss / 1024))
-PY
-  done
-fi
+side_by_side "$data"
+side_by_side "$folders_data"

@@ -3,6 +3,7 @@
 #include <unicode/utf16.h>
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <tuple>
 
@@ -11,6 +12,21 @@
 
 namespace quillane {
 namespace {
+
+// How many units the two texts share from their start, compared four units at a time: the
+// paths of one folder share most of their length.
+size_t CommonPrefixLength(std::u16string_view a, std::u16string_view b) {
+  const size_t n = std::min(a.size(), b.size());
+  size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    uint64_t x, y;
+    std::memcpy(&x, a.data() + i, sizeof x);
+    std::memcpy(&y, b.data() + i, sizeof y);
+    if (x != y) break;
+  }
+  while (i < n && a[i] == b[i]) ++i;
+  return i;
+}
 
 constexpr bool IsWildcard(char16_t unit) { return unit == u'*' || unit == u'?'; }
 
@@ -228,11 +244,7 @@ size_t CompiledKeywordSet::FindSegment(const WildcardKeyword& keyword,
 std::optional<size_t> CompiledKeywordSet::FirstMatch(std::u16string_view foldedPath) {
   // Only what differs from the last text is lowered again (a pair whose trail differs is
   // lowered anew as a whole).
-  size_t same = static_cast<size_t>(
-      std::mismatch(foldedPath.begin(), foldedPath.end(), previousFolded_.begin(),
-                    previousFolded_.end())
-          .first -
-      foldedPath.begin());
+  size_t same = CommonPrefixLength(foldedPath, previousFolded_);
   if (same > 0 && U16_IS_LEAD(foldedPath[same - 1])) --same;
   lowered_.assign(previous_, 0, same);
   lowered_.append(foldedPath.substr(same));
@@ -244,9 +256,9 @@ std::optional<size_t> CompiledKeywordSet::FirstMatch(std::u16string_view foldedP
   }
 
   // Resume after the beginning this text shares with the last one.
-  const size_t shared = static_cast<size_t>(
-      std::mismatch(lowered_.begin(), lowered_.end(), previous_.begin(), previous_.end()).first -
-      lowered_.begin());
+  const size_t shared =
+      same + CommonPrefixLength(std::u16string_view(lowered_).substr(same),
+                                std::u16string_view(previous_).substr(same));
   progress_.resize(std::max(progress_.size(), lowered_.size() + 1));
   Progress at = progress_[shared];
   candidates_.resize(at.candidates);
