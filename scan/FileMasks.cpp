@@ -1,5 +1,6 @@
 #include "FileMasks.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "GlobMatch.h"
@@ -96,7 +97,7 @@ bool FileMaskSet::Matches(std::u16string_view path) const {
 
 bool FileMaskSet::NameMatches(std::string_view name) const {
   // Only the masks that end in the name's last byte can match; for most names, none does.
-  if (name.empty()) return false;
+  if (name.empty()) return std::ranges::any_of(asciiTails_, &std::string::empty);
   for (const uint32_t i : tailsEndingIn_[static_cast<unsigned char>(name.back())])
     if (EndsWithIgnoringAsciiCase(name, std::string_view(asciiTails_[i]))) return true;
   return false;

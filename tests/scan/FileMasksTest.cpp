@@ -44,6 +44,7 @@ TEST(FileMaskSet, NameAloneDecidesOnlyForAsciiTailsWithoutASeparator) {
     EXPECT_FALSE(FileMaskSet(masks).DecidedByName()) << Utf16ToUtf8(masks);
   // A name too short for the tail: the path's separator would have to match it.
   EXPECT_FALSE(FileMaskSet(u"*.txt").NameMatches("txt"));
+  EXPECT_TRUE(FileMaskSet(u"*").NameMatches(""));  // "dir/" is the whole path then
   EXPECT_FALSE(FileMaskSet(u"*.txt").NameMatches("\xff\xfe"));
   EXPECT_TRUE(FileMaskSet(u"*.txt").NameMatches("\xe5.TXT"));  // a broken lead byte before it
 }
