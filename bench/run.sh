@@ -21,7 +21,9 @@ echo "Machine: ${cpu:-unknown CPU}, $(nproc) cores, $(date -u '+%Y-%m-%d %H:%M U
 # the usual one (2,090 folders) and one of as many files in ten times the folders.
 stamp=$(sha1sum "$here/generate_tree.py" | cut -c1-12)
 cache="$build/bench-cache"
-ls -d "$cache"/tree-* 2> /dev/null | grep -v -- "-$stamp\$" | xargs -r rm -rf
+for old in "$cache"/tree-*; do
+  if [[ -e $old && $old != *-"$stamp" ]]; then rm -rf "$old"; fi
+done
 make_tree() { # make_tree DATA [--many-folders]
   local data=$1
   shift

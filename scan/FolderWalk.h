@@ -40,7 +40,7 @@ class FolderWalk {
   // at once (reported to the host unless it is simply not there).
   void Walk(ScanPath path);
   // Walks a folder already opened and claimed; `fileSystem` is the device that
-  // `rules.oneFileSystem` keeps to.
+  // `rules.oneFileSystem` keeps to. One walk may walk several folders in turn.
   void WalkOpened(OpenedFolder folder, ScanPath path, uint64_t fileSystem);
 
  protected:

@@ -172,9 +172,11 @@ class TaskWalk : public FolderWalk {
 
 void WalkTasks(Shared& shared, uint64_t fileSystem, size_t handleBudget) {
   RecordingHost host(shared);
+  // One walk for all the tasks of this thread: its masks and buffers serve them all.
+  TaskWalk walk(host, shared, handleBudget);
   while (ScanTask* task = shared.queue.Pop()) {
     host.StartTask(*task);
-    TaskWalk(host, shared, handleBudget).WalkOpened(std::move(task->folder), task->path, fileSystem);
+    walk.WalkOpened(std::move(task->folder), task->path, fileSystem);
     host.FinishTask();
     shared.queue.Done();
   }
