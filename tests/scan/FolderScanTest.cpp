@@ -319,13 +319,27 @@ TEST(FolderScan, UnreadableFolderIsPassedOverAndTheRestIsWalked) {
                                                  "test " + tree.Path("top.txt")}));
 }
 
-// No level of a deep walk may be lost for want of file handles. The child runs with very few
-// of them, far fewer than the levels.
-TEST(FolderScan, DeeperThanTheFileHandleLimit) {
+struct DeepTree {
+  const char* name;
+  int levels;
+  bool sideFolders;  // every level also holds a folder with a file, beside the one going on
+  int examined;
+};
+
+class FewHandles : public ::testing::TestWithParam<DeepTree> {};
+
+// No level of a deep walk may be lost for want of file handles: the child runs with far fewer
+// than the levels. With a side folder at every level, the walk must also find its way back
+// into each level after going deep down the other folder.
+TEST_P(FewHandles, EveryLevelIsWalked) {
+  const DeepTree& shape = GetParam();
   TempTree tree;
-  std::string deep;
-  for (int level = 0; level < 300; ++level) deep += "d/";
-  tree.File(deep + "bottom.txt");
+  std::string level;
+  for (int depth = 0; depth < shape.levels; ++depth) {
+    if (shape.sideFolders) tree.File(level + "side/f.txt");
+    level += "d/";
+  }
+  tree.File(level + "bottom.txt");
   tree.File("top.txt");
 
   const pid_t child = fork();
@@ -334,7 +348,7 @@ TEST(FolderScan, DeeperThanTheFileHandleLimit) {
     if (setrlimit(RLIMIT_NOFILE, &few) != 0) _exit(3);
     RecordingHost host;
     Scan(host, tree.root());
-    _exit(host.counted == 2 ? 0 : 1);
+    _exit(host.counted == shape.examined ? 0 : 1);
   }
   int status = 0;
   waitpid(child, &status, 0);
@@ -342,28 +356,10 @@ TEST(FolderScan, DeeperThanTheFileHandleLimit) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
-// Every level holds a file and two folders: the walk goes deep down one of them with few
-// handles, and must find its way back into the other of every level.
-TEST(FolderScan, BranchingDeepTreeUnderAFewHandles) {
-  TempTree tree;
-  std::string level;
-  for (int depth = 0; depth < 120; ++depth) {
-    tree.File(level + "side/f.txt");
-    level += "d/";
-  }
-  const pid_t child = fork();
-  if (child == 0) {
-    const rlimit few{24, 24};
-    if (setrlimit(RLIMIT_NOFILE, &few) != 0) _exit(3);
-    RecordingHost host;
-    Scan(host, tree.root());
-    _exit(host.counted == 120 ? 0 : 1);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-}
+INSTANTIATE_TEST_SUITE_P(Trees, FewHandles,
+                         ::testing::Values(DeepTree{"Chain", 300, false, 2},
+                                           DeepTree{"SideFolderAtEveryLevel", 120, true, 122}),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace quillane
