@@ -30,6 +30,8 @@ constexpr const char* kFooter =
     "  \"path_base64\" holding the raw bytes when the name is not valid UTF-8, and a last\n"
     "  {\"type\":\"summary\",\"examined\",\"hits\",\"unreadable_folders\",\"interrupted\"}.\n"
     "  --json 每行输出一个 JSON 对象, 文件名不是有效 UTF-8 时以 path_base64 给出原始字节.\n"
+    "  A line of the keyword file that does not decrypt is an empty keyword, which matches\n"
+    "  every file; each such line gets a warning on stderr.\n"
     "\n"
     "Folders / 文件夹:\n"
     "  Links to folders are followed, but each folder is entered once, under the first path\n"
@@ -87,7 +89,8 @@ std::variant<ScanOptions, ExitCode> ParseScanOptions(int argc, char** argv) {
   app.add_option("-j,--jobs", options.jobs,
                  "Threads that walk the folders (default: the number of processors); the\n"
                  "output is the same for any number / 并行扫描的线程数, 输出与单线程相同")
-      ->check(CLI::Range(1, 256));
+      ->check(CLI::Range(1, 256).description(""))
+      ->type_name("N");
   app.add_flag("--one-file-system", options.oneFileSystem,
                "Stay on the file system of each FOLDER, as find -xdev does / 不进入其他文件系统");
 
