@@ -1,13 +1,13 @@
 #include "SimplifiedChineseMap.h"
 
-#include <opencc/DictEntry.hpp>
-#include <opencc/Lexicon.hpp>
-#include <opencc/MarisaDict.hpp>
-#include <opencc/SerializableDict.hpp>
 #include <unicode/utf16.h>
 
 #include <algorithm>
 #include <exception>
+#include <opencc/DictEntry.hpp>
+#include <opencc/Lexicon.hpp>
+#include <opencc/MarisaDict.hpp>
+#include <opencc/SerializableDict.hpp>
 
 #include "Utf.h"
 

@@ -23,7 +23,7 @@ class SimplifiedChineseMap {
   size_t MappedCount() const { return mapped_; }
 
  private:
-  std::u16string bmp_;            // indexed by unit: 65536 entries
+  std::u16string bmp_;                                        // indexed by unit: 65536 entries
   std::vector<std::pair<char32_t, char32_t>> supplementary_;  // sorted by source
   bool loaded_ = false;
   size_t mapped_ = 0;

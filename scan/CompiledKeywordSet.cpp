@@ -256,9 +256,8 @@ std::optional<size_t> CompiledKeywordSet::FirstMatch(std::u16string_view foldedP
   }
 
   // Resume after the beginning this text shares with the last one.
-  const size_t shared =
-      same + CommonPrefixLength(std::u16string_view(lowered_).substr(same),
-                                std::u16string_view(previous_).substr(same));
+  const size_t shared = same + CommonPrefixLength(std::u16string_view(lowered_).substr(same),
+                                                  std::u16string_view(previous_).substr(same));
   progress_.resize(std::max(progress_.size(), lowered_.size() + 1));
   Progress at = progress_[shared];
   candidates_.resize(at.candidates);

@@ -39,7 +39,7 @@ class FileMaskSet {
     bool starThenLiteral;
   };
   std::vector<Mask> masks_;
-  std::vector<std::string> asciiTails_;  // of the masks, when DecidedByName()
+  std::vector<std::string> asciiTails_;                   // of the masks, when DecidedByName()
   std::array<std::vector<uint32_t>, 256> tailsEndingIn_;  // indices into asciiTails_
   bool decidedByName_ = true;
 };

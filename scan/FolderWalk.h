@@ -51,8 +51,7 @@ class FolderWalk {
   // A folder that could not be listed: met for the first time and not opened (`firstMet`,
   // when its identity could be read), or entered and its listing broke off. By default the
   // host hears of it.
-  virtual void NotListed(const ScanPath& folder, std::optional<FolderIdentity> firstMet,
-                         int error);
+  virtual void NotListed(const ScanPath& folder, std::optional<FolderIdentity> firstMet, int error);
   // Brackets around the entries of each folder the walk enters.
   virtual void Entered(const FolderIdentity&) {}
   virtual void Left() {}
@@ -63,7 +62,7 @@ class FolderWalk {
     FolderIdentity identity;
     FolderHandle handle;  // closed once the level opens no more subfolders, or to save handles
     FolderListing listing;
-    size_t next = 0;  // the entry to handle next
+    size_t next = 0;          // the entry to handle next
     size_t nativeLength = 0;  // the level's path in path_, with its separator
     size_t textLength = 0;
     size_t foldedLength = 0;  // of its path folded to Simplified Chinese, in folded_
@@ -89,7 +88,7 @@ class FolderWalk {
   // names and references into a level stay valid.
   std::deque<Level> levels_;
   size_t depth_ = 0;
-  ScanPath path_;  // the entry being handled; its text only once it is needed
+  ScanPath path_;          // the entry being handled; its text only once it is needed
   std::u16string folded_;  // the text of path_ folded to Simplified Chinese
   std::unordered_set<FolderIdentity, FolderIdentityHash> entered_;
 };

@@ -120,8 +120,8 @@ class RecordingHost : public ScanHost {
     if (hit_) {
       Record(scan_event::Hit{std::move(*hit_), static_cast<uint32_t>(*lastMatch_)});
       hit_.reset();
-    } else if (auto* run = events_.empty() ? nullptr
-                                           : std::get_if<scan_event::Examined>(&events_.back())) {
+    } else if (auto* run =
+                   events_.empty() ? nullptr : std::get_if<scan_event::Examined>(&events_.back())) {
       ++run->files;
     } else {
       Record(scan_event::Examined{1});

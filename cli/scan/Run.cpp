@@ -41,8 +41,8 @@ void CheckFolders(const std::vector<std::string>& folders) {
 
 // The window's status text, and the folders left out when there were any.
 void PrintStatus(const ScanTotals& totals) {
-  const std::string status = ScanStatusText(static_cast<int64_t>(totals.examined),
-                                            static_cast<int64_t>(totals.hits));
+  const std::string status =
+      ScanStatusText(static_cast<int64_t>(totals.examined), static_cast<int64_t>(totals.hits));
   std::fprintf(stderr, "%s\n", status.c_str());
   if (totals.unreadableFolders > 0)
     std::fprintf(stderr, "另有%llu个文件夹无法读取 (%llu folders could not be listed)\n",

@@ -45,9 +45,9 @@ struct Revisit {
 };
 }  // namespace scan_event
 
-using ScanEvent = std::variant<scan_event::Entered, scan_event::Left, scan_event::Examined,
-                               scan_event::Hit, scan_event::NotListed, scan_event::Subtask,
-                               scan_event::Revisit>;
+using ScanEvent =
+    std::variant<scan_event::Entered, scan_event::Left, scan_event::Examined, scan_event::Hit,
+                 scan_event::NotListed, scan_event::Subtask, scan_event::Revisit>;
 
 // A subtree to walk on some thread, and the events of that walk, handed over as they come.
 struct ScanTask {

@@ -2,13 +2,12 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-
-#include <algorithm>
 #include <filesystem>
-#include <random>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -272,9 +271,11 @@ TEST_F(ScanCommandTest, JsonNamesTheFirstKeywordOfTheList) {
   }
   EXPECT_EQ(keywordOf, (std::map<std::string, std::string>{{"scan/Foo.JPG", "foo"},
                                                            {"scan/電影/x.avi", "电影"}}));
-  EXPECT_EQ(
-      objects.back(),
-      (nlohmann::json{{"type", "summary"}, {"examined", 3}, {"hits", 2}, {"unreadable_folders", 0}, {"interrupted", false}}));
+  EXPECT_EQ(objects.back(), (nlohmann::json{{"type", "summary"},
+                                            {"examined", 3},
+                                            {"hits", 2},
+                                            {"unreadable_folders", 0},
+                                            {"interrupted", false}}));
 }
 
 TEST_F(ScanCommandTest, NameThatIsNotUtf8) {
@@ -367,8 +368,7 @@ INSTANTIATE_TEST_SUITE_P(
     Signals, StopSignals,
     ::testing::Values(StopCase{"CtrlC", {SIGINT}, 130},
                       StopCase{"CtrlCThreeTimes", {SIGINT, SIGINT, SIGINT}, 130},
-                      StopCase{"Terminate", {SIGTERM}, 143},
-                      StopCase{"HangUp", {SIGHUP}, 129}),
+                      StopCase{"Terminate", {SIGTERM}, 143}, StopCase{"HangUp", {SIGHUP}, 129}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(ScanCommandTest, HelpOrVersionThatCannotBeWrittenIsAnError) {
@@ -427,11 +427,13 @@ TEST_F(ScanCommandTest, AnyNumberOfJobsPrintsWhatOneJobPrints) {
     ManyFoldersWithLinks(tree, seed);
     tree.File("keywords.list", "hit\n");
     for (const char* format : {"--no-progress", "--json"}) {
-      const ProcessResult one = RunScan({format, "--jobs", "1", "--keywords", "keywords.list", "scan"}, tree.root());
+      const ProcessResult one =
+          RunScan({format, "--jobs", "1", "--keywords", "keywords.list", "scan"}, tree.root());
       ASSERT_EQ(one.exitCode, 1) << one.err;
       ASSERT_GT(Lines(one.out).size(), 250u);
       for (const char* jobs : {"2", "3", "8"}) {
-        const ProcessResult many = RunScan({format, "--jobs", jobs, "--keywords", "keywords.list", "scan"}, tree.root());
+        const ProcessResult many =
+            RunScan({format, "--jobs", jobs, "--keywords", "keywords.list", "scan"}, tree.root());
         EXPECT_EQ(many.out, one.out) << "seed " << seed << ", " << jobs << " jobs, " << format;
         EXPECT_EQ(many.err, one.err);
         EXPECT_EQ(many.exitCode, one.exitCode);

@@ -5,8 +5,8 @@
 // Without a NUL the input is the path and the masks are the scan's own.
 
 #include "FileMasks.h"
-#include "Utf.h"
 #include "FuzzSupport.h"
+#include "Utf.h"
 
 namespace {
 

@@ -69,8 +69,8 @@ void TempTree::Link(const std::string& target, const std::string& relative) cons
   fs::create_symlink(target, path);
 }
 
-std::string TempTree::DeepFile(const std::string& under, const std::string& folderName,
-                               int levels, const std::string& fileName) const {
+std::string TempTree::DeepFile(const std::string& under, const std::string& folderName, int levels,
+                               const std::string& fileName) const {
   Folder(under);
   std::string path = Path(under);
   int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
