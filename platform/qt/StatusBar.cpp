@@ -1,5 +1,6 @@
 #include "StatusBar.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPainter>
 #include <array>
@@ -39,7 +40,11 @@ class StatusBarWidget : public QWidget {
   StatusBarWidget(QWidget* parent, int firstPanelWidth)
       : QWidget(parent), firstPanelWidth_(firstPanelWidth) {
     for (PanelLabel*& panel : panels) panel = new PanelLabel(this);
-    setFont(QFont());  // the system's status bar font, not the window's
+    // The system's font, not the window's: every attribute set, so none is inherited.
+    QFont system = QApplication::font(this);
+    system.setFamilies(QStringList{system.family()});
+    system.setPointSizeF(system.pointSizeF());
+    setFont(system);
   }
   std::array<PanelLabel*, 2> panels{};
 
