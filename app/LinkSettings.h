@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QString>
+#include <string>
 
 namespace quillane {
 
 // Addresses fixed when the program is built.
-extern const QString ProductSiteHost;
-extern const QString MakerSiteHost;
-extern const QString DonationPageAddress;
-extern const QString ContactMailAddress;
+extern const std::u16string ProductSiteHost;
+extern const std::u16string MakerSiteHost;
+extern const std::u16string DonationPageAddress;
+extern const std::u16string ContactMailAddress;
 
 }  // namespace quillane

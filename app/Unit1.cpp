@@ -1,61 +1,55 @@
 #include "Unit1.h"
 
-#include <QIcon>
-#include <QPalette>
-#include <QPixmap>
-#include <QVBoxLayout>
 #include <exception>
 
 #include "AddressOpener.h"
 #include "Application.h"
 #include "FileMasks.h"
 #include "FolderScan.h"
-#include "Fonts.h"
 #include "LinkSettings.h"
 #include "SignatureFile.h"
+#include "Utf.h"
 #include "WindowScanHost.h"
 
 namespace quillane {
 
-QString StopRequest;
+std::u16string StopRequest;
 int32_t ScannedFileCount = 0;
 TForm1* Form1 = nullptr;
 
 namespace {
 
-TTabSheet* AddPage(TPageControl* pages, const QString& caption) {
-  auto* page = new TTabSheet(pages);
-  pages->addTab(page, caption);
-  return page;
-}
-
-QIcon ProgramIcon() {
-  QIcon icon;
-  for (int size : {16, 24, 32, 48, 64, 72, 96, 128, 256})
-    icon.addFile(QString(":/pictures/icon-%1.png").arg(size), QSize(size, size));
-  return icon;
-}
-
 // A group box that fills its page.
 TGroupBox* FillPage(TTabSheet* page) {
   auto* box = new TGroupBox(page);
-  auto* layout = new QVBoxLayout(page);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(box);
+  box->SetAlign(TAlign::Client);
   return box;
+}
+
+TLabel* LabelAt(TWinControl* parent, std::u16string_view caption, int left, int top) {
+  auto* label = new TLabel(parent, caption);
+  label->SetBounds(left, top, label->BoundsRect().Width, label->BoundsRect().Height);
+  return label;
+}
+
+TButton* ButtonAt(TWinControl* parent, std::u16string_view caption, int left, int top, int width,
+                  int tabOrder) {
+  auto* button = new TButton(parent, caption);
+  button->SetBounds(left, top, width, 25);
+  button->SetTabOrder(tabOrder);
+  return button;
 }
 
 // Runs a click handler as a command of the application.
 template <typename Handler>
-void OnClick(TButton* button, Handler handler) {
-  QObject::connect(button, &QPushButton::clicked, button,
-                   [handler] { Application->RunCommand(handler); });
+void WireClick(TControl* control, Handler handler) {
+  control->OnClick = [handler] { Application->RunCommand(handler); };
 }
 
-template <typename Handler>
-void OnClick(TLabel* label, Handler handler) {
-  label->OnClick = [handler] { Application->RunCommand(handler); };
-}
+const TFont kSongTi16{{u"宋体", u"SimSun"}, 16};
+const TFont kNewSongTi12{{u"新宋体", u"NSimSun"}, 12};
+const TFont kNewSongTi16Red{{u"新宋体", u"NSimSun"}, 16, TColor::Red};
+const TFont kTimes12{{u"Times New Roman", u"Liberation Serif"}, 12};
 
 }  // namespace
 
@@ -68,162 +62,144 @@ TForm1::TForm1(std::string keywordFile)
 }
 
 void TForm1::CreateComponents() {
-  setWindowTitle("Quillane");
-  setWindowIcon(ProgramIcon());
-  setFixedSize(600, 525);
-  setFont(FontOf({"宋体", "SimSun"}, 16));
-  setBackgroundRole(QPalette::Button);
-  setAutoFillBackground(true);
+  SetCaption(u"Quillane");
+  std::vector<std::string> icons;
+  for (int size : {16, 24, 32, 48, 64, 72, 96, 128, 256})
+    icons.push_back("pictures/icon-" + std::to_string(size) + ".png");
+  SetIcon(icons);
+  SetClientSize(600, 525);
+  SetFont(kSongTi16);
+  SetColor(TColor::BtnFace);
 
   // Never seen: it begins at the right edge of the client area.
   PageControl1 = new TPageControl(this);
-  PageControl1->setGeometry(600, 136, 390, 321);
-  TabSheet1 = AddPage(PageControl1, "黄毒特征库");
-  TabSheet2 = AddPage(PageControl1, "TabSheet2");
-  TabSheet3 = AddPage(PageControl1, "TabSheet3");
+  PageControl1->SetBounds(600, 136, 390, 321);
+  TabSheet1 = PageControl1->AddPage(u"黄毒特征库");
+  TabSheet2 = PageControl1->AddPage(u"TabSheet2");
+  TabSheet3 = PageControl1->AddPage(u"TabSheet3");
   ListBox_WindowsTitleList_Official = new TListBox(TabSheet1);
-  ListBox_WindowsTitleList_Official->setGeometry(0, 0, 155, 289);
-  Button_LoadDatabase = new TButton("加载数据", TabSheet1);
-  Button_LoadDatabase->setGeometry(173, 3, 84, 25);
-  Button_LoadDatabase->setVisible(false);
+  ListBox_WindowsTitleList_Official->SetBounds(0, 0, 155, 289);
+  Button_LoadDatabase = ButtonAt(TabSheet1, u"加载数据", 173, 3, 84, 1);
+  Button_LoadDatabase->SetVisible(false);
 
-  StatusBar1 = new TStatusBar(this);
-  StatusBar1->setGeometry(0, 506, 600, 19);
-  StatusBar1->setFont(QFont());  // the system's status bar font, not the window's
+  StatusBar1 = new TStatusBar(this, 300);
+  StatusBar1->SetBounds(0, 506, 600, 19);
 
-  Button2 = new TButton("退出", this);
-  Button2->setGeometry(517, 478, 75, 25);
+  Button2 = ButtonAt(this, u"退出", 517, 478, 75, 2);
 
   PageControl2 = new TPageControl(this);
-  PageControl2->setGeometry(0, 105, 600, 367);
-  TabSheet4 = AddPage(PageControl2, "黄毒扫描");
-  TabSheet5 = AddPage(PageControl2, "关于我们");
-  PageControl2->setCurrentWidget(TabSheet4);
+  PageControl2->SetBounds(0, 105, 600, 367);
+  PageControl2->SetTabOrder(3);
+  TabSheet4 = PageControl2->AddPage(u"黄毒扫描");
+  TabSheet5 = PageControl2->AddPage(u"关于我们");
+  PageControl2->SetActivePage(TabSheet4);
 
   GroupBox1 = FillPage(TabSheet4);
-  lbl1 = new TLabel("扫描路径", GroupBox1);
-  lbl1->move(8, 17);
+  lbl1 = LabelAt(GroupBox1, u"扫描路径", 8, 17);
   ShellTreeView1 = new TShellTreeView(GroupBox1);
-  ShellTreeView1->setGeometry(8, 44, 497, 105);
+  ShellTreeView1->SetBounds(8, 44, 497, 105);
+  ShellTreeView1->SetIndent(19);
+  ShellTreeView1->SetShowRoot(false);
+  ShellTreeView1->SetTabOrder(0);
   mmo1 = new TMemo(GroupBox1);
-  mmo1->setGeometry(8, 155, 497, 153);
-  mmo1->setFont(FontOf({"新宋体", "NSimSun"}, 12));
+  mmo1->SetBounds(8, 155, 497, 153);
+  mmo1->SetFont(kNewSongTi12);
+  mmo1->SetTabOrder(1);
 
   Image1 = new TImage(this);
-  Image1->setGeometry(0, 0, 600, 105);
-  Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  Image1->setPixmap(QPixmap(":/pictures/banner.jpg"));
+  Image1->SetBounds(0, 0, 600, 105);
+  Image1->LoadPicture("pictures/banner.jpg");
 
-  ScanLable = new QLabel(GroupBox1);
-  ScanLable->setTextFormat(Qt::PlainText);  // it shows file names, which may look like markup
-  ScanLable->setGeometry(2, 311, 588, 21);
-  ScanLable->setFont(FontOf({"Times New Roman", "Liberation Serif"}, 12));
+  ScanLable = new TLabel(GroupBox1, u"");
+  ScanLable->SetAutoSize(false);
+  ScanLable->SetBounds(2, 311, 588, 21);
+  ScanLable->SetFont(kTimes12);
 
-  Button_StatScan = new TButton("扫描", GroupBox1);
-  Button_StatScan->setGeometry(511, 13, 75, 25);
-  Button_StopScan = new TButton("停止", GroupBox1);
-  Button_StopScan->setGeometry(511, 44, 75, 25);
+  Button_StatScan = ButtonAt(GroupBox1, u"扫描", 511, 13, 75, 2);
+  Button_StopScan = ButtonAt(GroupBox1, u"停止", 511, 44, 75, 3);
 
   GroupBox2 = FillPage(TabSheet5);
-  Button1 = new TButton("更新", this);
-  Button1->setGeometry(432, 478, 75, 25);
-  Label1 = new TLabel("软件名称：QuillaneVER:", GroupBox2);
-  Label1->move(24, 32);
-  Label2 = new TLabel("官方网站：" + ProductSiteHost, GroupBox2);
-  Label2->move(24, 64);
-  Label2->setCursor(Qt::PointingHandCursor);
-  Label3 = new TLabel("联系邮箱：" + ContactMailAddress, GroupBox2);
-  Label3->move(24, 96);
-  Label4 = new TLabel("捐助我们：", GroupBox2);
-  Label4->move(24, 128);
-  Label5 = new TLabel("", GroupBox2);
-  Label5->move(104, 128);
-  Label5->setFont(FontOf({"新宋体", "NSimSun"}, 16));
-  Label5->setStyleSheet("color: red");
-  Label5->SetCaption("热心捐助");
-  Label5->setCursor(Qt::PointingHandCursor);
+  Button1 = ButtonAt(this, u"更新", 432, 478, 75, 4);
+  Label1 = LabelAt(GroupBox2, u"软件名称：QuillaneVER:", 24, 32);
+  Label2 = LabelAt(GroupBox2, u"官方网站：" + ProductSiteHost, 24, 64);
+  Label2->SetCursor(TCursor::HandPoint);
+  Label3 = LabelAt(GroupBox2, u"联系邮箱：" + ContactMailAddress, 24, 96);
+  Label4 = LabelAt(GroupBox2, u"捐助我们：", 24, 128);
+  Label5 = LabelAt(GroupBox2, u"", 104, 128);
+  Label5->SetFont(kNewSongTi16Red);
+  Label5->SetCaption(u"热心捐助");
+  Label5->SetCursor(TCursor::HandPoint);
 
-  Edit_SoftVer = new TEdit(QUILLANE_VERSION_TEXT, GroupBox2);
-  Edit_SoftVer->setGeometry(248, 29, 107, 22);
-  Edit_SoftVer->setReadOnly(true);
-  Edit_SoftVer->setFrame(false);
-  Edit_SoftVer->setEnabled(false);
+  Edit_SoftVer = new TEdit(GroupBox2, u"" QUILLANE_VERSION_TEXT);
+  Edit_SoftVer->SetBounds(248, 29, 107, 22);
+  Edit_SoftVer->SetReadOnly(true);
+  Edit_SoftVer->SetBorder(false);
+  Edit_SoftVer->SetEnabled(false);
 
   cbb1 = new TShellComboBox(GroupBox1);
-  cbb1->setGeometry(80, 13, 425, 25);
-  cbb1->SetTreeView(ShellTreeView1);
-  ShellTreeView1->SetComboBox(cbb1);
-  cbb1->ChooseFolder(DesktopFolder());
+  cbb1->SetBounds(80, 13, 425, 25);
+  cbb1->SetTabOrder(4);
+  cbb1->SetShellTreeView(ShellTreeView1);
+  cbb1->SetPath(DesktopFolder());
 
-  Button3 = new TButton("更多", this);
-  Button3->setGeometry(347, 478, 75, 25);
-
-  setTabOrder(Button2, PageControl2);
-  setTabOrder(PageControl2, ShellTreeView1);
-  setTabOrder(ShellTreeView1, mmo1);
-  setTabOrder(mmo1, Button_StatScan);
-  setTabOrder(Button_StatScan, Button_StopScan);
-  setTabOrder(Button_StopScan, cbb1);
-  setTabOrder(cbb1, Button1);
-  setTabOrder(Button1, Button3);
+  Button3 = ButtonAt(this, u"更多", 347, 478, 75, 5);
 }
 
 void TForm1::WireEvents() {
-  OnClick(Button_StatScan, [this] { Button_StatScanClick(Button_StatScan); });
-  OnClick(Button_StopScan, [this] { Button_StopScanClick(Button_StopScan); });
-  OnClick(Button_LoadDatabase, [this] { Button_LoadDatabaseClick(Button_LoadDatabase); });
-  OnClick(Button2, [this] { Button2Click(Button2); });
-  OnClick(Button1, [this] { Button1Click(Button1); });
-  OnClick(Button3, [this] { Button3Click(Button3); });
-  OnClick(Label2, [this] { Label2Click(Label2); });
-  OnClick(Label5, [this] { Label5Click(Label5); });
+  WireClick(Button_StatScan, [this] { Button_StatScanClick(Button_StatScan); });
+  WireClick(Button_StopScan, [this] { Button_StopScanClick(Button_StopScan); });
+  WireClick(Button_LoadDatabase, [this] { Button_LoadDatabaseClick(Button_LoadDatabase); });
+  WireClick(Button2, [this] { Button2Click(Button2); });
+  WireClick(Button1, [this] { Button1Click(Button1); });
+  WireClick(Button3, [this] { Button3Click(Button3); });
+  WireClick(Label2, [this] { Label2Click(Label2); });
+  WireClick(Label5, [this] { Label5Click(Label5); });
 }
 
-void TForm1::FormCreate(QObject*) {
-  setWindowTitle(windowTitle() + Edit_SoftVer->text());
-  Button_LoadDatabase->click();
+void TForm1::FormCreate(TControl*) {
+  SetCaption(Caption() + Edit_SoftVer->Caption());
+  Button_LoadDatabase->Click();
 }
 
-void TForm1::Button_LoadDatabaseClick(QObject*) {
+void TForm1::Button_LoadDatabaseClick(TControl*) {
   // Nothing of the loading is ever reported; a failure just ends the command.
   try {
     ListBox_WindowsTitleList_Official->Clear();
     SignatureLoad load = LoadSignatureFile(keywordFile_, DatabasePassPhrase());
     if (load.status == SignatureLoad::Status::Unreadable) return;
     ListBox_WindowsTitleList_Official->SetEntries(std::move(load.entries));
-    StatusBar1->SetPanelText(1, QString::fromStdString(SignatureCountText(
-                                    ListBox_WindowsTitleList_Official->Count())));
+    StatusBar1->SetPanelText(
+        1, Utf8ToUtf16(SignatureCountText(ListBox_WindowsTitleList_Official->Count())));
   } catch (...) {
   }
 }
 
-void TForm1::Button2Click(QObject*) {
-  Button_StopScan->click();
+void TForm1::Button2Click(TControl*) {
+  Button_StopScan->Click();
   Close();
 }
 
-void TForm1::Button_StatScanClick(QObject*) {
-  StopRequest = "";
+void TForm1::Button_StatScanClick(TControl*) {
+  StopRequest = u"";
   WindowScanHost host(*this);
-  ScanFolder(host, MakeScanPath(QFile::encodeName(cbb1->Path()).toStdString()), ScanFileMasks,
-             true);
+  ScanFolder(host, MakeScanPath(cbb1->Path()), ScanFileMasks, true);
 }
 
-void TForm1::Button_StopScanClick(QObject*) { StopRequest = "stop"; }
+void TForm1::Button_StopScanClick(TControl*) { StopRequest = u"stop"; }
 
 // The version text goes into the addresses as it stands, its blank included.
-void TForm1::Button1Click(QObject*) {
-  OpenAddress("https://" + ProductSiteHost + "/?" + Edit_SoftVer->text());
+void TForm1::Button1Click(TControl*) {
+  OpenAddress(u"https://" + ProductSiteHost + u"/?" + Edit_SoftVer->Caption());
 }
 
-void TForm1::Label2Click(QObject*) {
-  OpenAddress("http://" + ProductSiteHost + "/?qq=" + Edit_SoftVer->text());
+void TForm1::Label2Click(TControl*) {
+  OpenAddress(u"http://" + ProductSiteHost + u"/?qq=" + Edit_SoftVer->Caption());
 }
 
-void TForm1::Button3Click(QObject*) {
-  OpenAddress("http://" + MakerSiteHost + "/?qq=" + Edit_SoftVer->text());
+void TForm1::Button3Click(TControl*) {
+  OpenAddress(u"http://" + MakerSiteHost + u"/?qq=" + Edit_SoftVer->Caption());
 }
 
-void TForm1::Label5Click(QObject*) { OpenAddress("https://" + DonationPageAddress); }
+void TForm1::Label5Click(TControl*) { OpenAddress(u"https://" + DonationPageAddress); }
 
 }  // namespace quillane

@@ -1,25 +1,24 @@
 #pragma once
 
-#include <QGroupBox>
-#include <QLineEdit>
-#include <QTabWidget>
 #include <cstdint>
 #include <string>
 
-#include "Controls.h"
+#include "Button.h"
+#include "Edit.h"
 #include "Form.h"
-#include "ShellFolderPicker.h"
+#include "GroupBox.h"
+#include "Image.h"
+#include "Label.h"
+#include "ListBox.h"
+#include "Memo.h"
+#include "PageControl.h"
+#include "ShellControls.h"
+#include "StatusBar.h"
 
 namespace quillane {
 
-using TPageControl = QTabWidget;
-using TTabSheet = QWidget;
-using TGroupBox = QGroupBox;
-using TEdit = QLineEdit;
-using TImage = QLabel;
-
 // Set to "stop" by the stop command; a scan that sees it winds down. Cleared by each scan.
-extern QString StopRequest;
+extern std::u16string StopRequest;
 // Files examined since the program started; never reset.
 extern int32_t ScannedFileCount;
 
@@ -46,7 +45,7 @@ class TForm1 : public TForm {
   TShellTreeView* ShellTreeView1;
   TMemo* mmo1;
   TImage* Image1;
-  QLabel* ScanLable;
+  TLabel* ScanLable;
   TButton* Button_StatScan;
   TButton* Button_StopScan;
   TGroupBox* GroupBox2;
@@ -60,15 +59,15 @@ class TForm1 : public TForm {
   TShellComboBox* cbb1;
   TButton* Button3;
 
-  void Button_StatScanClick(QObject* Sender);
-  void Button_LoadDatabaseClick(QObject* Sender);
-  void FormCreate(QObject* Sender);
-  void Button2Click(QObject* Sender);
-  void Button_StopScanClick(QObject* Sender);
-  void Label5Click(QObject* Sender);
-  void Button1Click(QObject* Sender);
-  void Label2Click(QObject* Sender);
-  void Button3Click(QObject* Sender);
+  void Button_StatScanClick(TControl* Sender);
+  void Button_LoadDatabaseClick(TControl* Sender);
+  void FormCreate(TControl* Sender);
+  void Button2Click(TControl* Sender);
+  void Button_StopScanClick(TControl* Sender);
+  void Label5Click(TControl* Sender);
+  void Button1Click(TControl* Sender);
+  void Label2Click(TControl* Sender);
+  void Button3Click(TControl* Sender);
 
  private:
   void CreateComponents();

@@ -5,38 +5,40 @@
 #include "Unit1.h"
 #include "Unit_Function.h"
 #include "Unit_Tolvane_StringSearch.h"
+#include "Utf.h"
 
 namespace quillane {
 namespace {
 
-// A path as one line of text. Names on this system may hold line breaks, which would split a
-// hit over several memo lines and throw the hit count off; they show as U+FFFD, as bytes that
-// are not UTF-8 do.
-QString OneLine(std::u16string_view path) {
-  QString text = ToQString(path);
-  for (QChar& c : text) {
-    if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
-      c = QChar::ReplacementCharacter;
-  }
+// A path as one line of text. Names on this system may hold characters that the memo takes
+// as the end of a line or block, which would split a hit over several memo lines and throw
+// the hit count off; they show as U+FFFD, as bytes that are not UTF-8 do.
+std::u16string OneLine(std::u16string_view path) {
+  std::u16string text(path);
+  for (char16_t& c : text)
+    if (TMemo::BreaksLine(c)) c = u'\uFFFD';
   return text;
 }
 
 }  // namespace
 
-void WindowScanHost::ShowPath(std::u16string_view path) { form_.ScanLable->setText(OneLine(path)); }
+void WindowScanHost::ShowPath(std::u16string_view path) {
+  form_.ScanLable->SetCaption(OneLine(path));
+}
 
 void WindowScanHost::ProcessMessages() { Application->ProcessMessages(); }
 
-bool WindowScanHost::StopRequested() { return StopRequest == "stop"; }
+bool WindowScanHost::StopRequested() { return StopRequest == u"stop"; }
 
 bool WindowScanHost::ContainsAnyKeyword(std::u16string_view foldedPath) {
   // A copy of the list as it stands now, held for the whole test.
   const auto keywords = form_.ListBox_WindowsTitleList_Official->Snapshot();
-  return quillane::ContainsAnyKeyword(foldedPath, *keywords, [] { Application->ProcessMessages(); });
+  return quillane::ContainsAnyKeyword(foldedPath, *keywords,
+                                      [] { Application->ProcessMessages(); });
 }
 
 void WindowScanHost::ReportHit(const ScanPath& file) {
-  form_.mmo1->AppendLine(QString::fromUtf8(kHitLinePrefix) + OneLine(file.text));
+  form_.mmo1->AppendLine(Utf8ToUtf16(kHitLinePrefix) + OneLine(file.text));
 }
 
 void WindowScanHost::WaitAfterFile() { DelayWithMessages(Application->Messages(), 5); }
@@ -45,9 +47,9 @@ void WindowScanHost::CountExaminedFile() {
   // Wraps past 2^31 instead of overflowing.
   ScannedFileCount = static_cast<int32_t>(static_cast<uint32_t>(ScannedFileCount) + 1u);
   form_.StatusBar1->SetPanelText(
-      0, QString::fromStdString(ScanStatusText(ScannedFileCount, form_.mmo1->LineCount())));
+      0, Utf8ToUtf16(ScanStatusText(ScannedFileCount, form_.mmo1->LineCount())));
 }
 
-void WindowScanHost::ShowFileDone() { form_.ScanLable->setText("扫描完成..."); }
+void WindowScanHost::ShowFileDone() { form_.ScanLable->SetCaption(u"扫描完成..."); }
 
 }  // namespace quillane

@@ -1,8 +1,8 @@
 // The scan as the window runs it: label, message processing after every keyword that misses,
 // the 5 ms wait, counters and status text. Reports the cost per examined file beyond the wait.
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 
-#include <QApplication>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -37,12 +37,12 @@ void BM_WindowScan_PerFile(benchmark::State& state) {
                                           u"holiday", u".jpg"};
   Form1->ListBox_WindowsTitleList_Official->SetEntries(
       MissingKeywords(static_cast<size_t>(state.range(0)), avoid));
-  Form1->cbb1->ChooseFolder(QString::fromStdString(root.string()));
-  Form1->show();
+  Form1->cbb1->SetPath(root.string());
+  Form1->Show();
 
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    Form1->Button_StatScan->click();
+    Form1->Button_StatScan->Click();
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     state.SetIterationTime(ms / 1000.0);
@@ -50,14 +50,18 @@ void BM_WindowScan_PerFile(benchmark::State& state) {
   }
   fs::remove_all(root);
 }
-BENCHMARK(BM_WindowScan_PerFile)->Arg(0)->Arg(1000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowScan_PerFile)
+    ->Arg(0)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quillane::bench
 
 int main(int argc, char** argv) {
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication qtApplication(argc, argv);
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);  // the Qt back end draws off screen
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   return 0;

@@ -2,7 +2,7 @@
 # Runs the benchmarks of an existing build: bash bench/run.sh BUILD_DIR
 # Builds nothing (`make bench` builds first). Prints figures; passes or fails nothing, except
 # when something it needs is missing. Environment: RUNS, WARMUP (side by side), MIN_TIME
-# (seconds per Google benchmark), SKIP_GBENCH=1 or SKIP_SIDE=1 to leave a part out.
+# (seconds per Google benchmark), SKIP_GBENCH=1, SKIP_LOAD=1 or SKIP_SIDE=1 to leave a part out.
 set -euo pipefail
 
 if [ $# -ne 1 ]; then
@@ -59,6 +59,12 @@ if [ "${SKIP_GBENCH:-0}" != 1 ]; then
   echo
   echo "== Window scan (beyond_wait/file: wall time per examined file less the 5 ms wait)"
   "$build/bench/quillane_bench_window"
+fi
+
+if [ "${SKIP_LOAD:-0}" != 1 ]; then
+  echo
+  echo "== Window start with 1,000,000 keywords, against quillane-sigtool list on the same file"
+  python3 "$here/window_load.py" "$build" "$cache/window-load"
 fi
 
 [ "${SKIP_SIDE:-0}" = 1 ] && exit 0

@@ -1,28 +1,15 @@
 #include "AddressOpener.h"
 
-#include <QDesktopServices>
-#include <QUrl>
+#include <QProcess>
+
+#include "NativeControl.h"
 
 namespace quillane {
-namespace {
 
-std::function<void(const QString&)>& TestOpener() {
-  static std::function<void(const QString&)> opener;
-  return opener;
-}
-
-}  // namespace
-
-void OpenAddress(const QString& address) {
-  if (TestOpener()) {
-    TestOpener()(address);
-    return;
-  }
-  QDesktopServices::openUrl(QUrl(address, QUrl::TolerantMode));
-}
-
-void SetAddressOpenerForTesting(std::function<void(const QString&)> opener) {
-  TestOpener() = std::move(opener);
+// xdg-open is the desktop's opener, and what Qt itself calls on this system; called directly,
+// it gets the address as it stands, where Qt's own path would first percent-encode it.
+void OpenAddress(std::u16string_view address) {
+  QProcess::startDetached("xdg-open", {ToQString(address)});
 }
 
 }  // namespace quillane

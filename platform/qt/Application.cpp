@@ -2,61 +2,39 @@
 
 #include <QApplication>
 
+#include "NativeControl.h"
 #include "QtMessageQueue.h"
 
 namespace quillane {
+namespace {
 
-TApplication* Application = nullptr;
+// Qt keeps the arguments for the life of its application object, which is the process's.
+int qtArgumentCount = 1;
+char qtProgramName[] = "quillane";
+char* qtArguments[] = {qtProgramName, nullptr};
+
+}  // namespace
 
 TApplication::TApplication() : messages_(std::make_unique<QtMessageQueue>()) { Application = this; }
 
-TApplication::~TApplication() {
-  delete mainForm_;
-  if (Application == this) Application = nullptr;
-}
-
 void TApplication::Initialize() {
+  if (QApplication::instance() == nullptr) new QApplication(qtArgumentCount, qtArguments);
   // Closing the main form ends the program through Terminate, not through Qt's own rule,
   // so a close during a scan can wait for the scan.
   QApplication::setQuitOnLastWindowClosed(false);
 }
 
-void TApplication::SetTitle(const QString& title) {
+void TApplication::SetTitle(std::u16string_view title) {
   title_ = title;
-  QApplication::setApplicationName(title);
+  QApplication::setApplicationName(ToQString(title));
 }
 
 int TApplication::Run() {
   if (mainForm_ == nullptr || terminated_) return 0;
-  mainForm_->show();
+  mainForm_->Show();
   return QApplication::exec();
 }
 
-void TApplication::ProcessMessages() { messages_->ProcessMessages(); }
-
-void TApplication::RunCommand(const std::function<void()>& handler) {
-  // However the handler leaves, the depth goes down and a pending end is honoured.
-  struct Leave {
-    TApplication& application;
-    ~Leave() {
-      --application.commandDepth_;
-      application.EndIfIdle();
-    }
-  };
-  ++commandDepth_;
-  const Leave leave{*this};
-  handler();
-}
-
-void TApplication::Terminate() {
-  terminated_ = true;
-  EndIfIdle();
-}
-
-void TApplication::EndIfIdle() {
-  if (!terminated_ || commandDepth_ > 0) return;
-  if (mainForm_ != nullptr) mainForm_->hide();
-  QApplication::quit();
-}
+void TApplication::QuitMessageLoop() { QApplication::quit(); }
 
 }  // namespace quillane

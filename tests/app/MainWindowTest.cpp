@@ -1,14 +1,11 @@
 #include <gmock/gmock.h>
 
-#include <QApplication>
-#include <QFile>
-#include <QLineEdit>
-#include <QTest>
+#include <fstream>
+#include <iterator>
 
 #include "KeywordLineEncryption.h"
 #include "SignatureFile.h"
 #include "TempTree.h"
-#include "Utf.h"
 #include "WindowFixture.h"
 
 namespace quillane {
@@ -17,32 +14,33 @@ namespace {
 using MainWindow = WindowTest;
 
 TEST_F(MainWindow, CaptionCarriesTheVersionAndTheApplicationTitleDoesNot) {
-  EXPECT_EQ(Form1->windowTitle(), "Quillane1.0 20130121");
-  EXPECT_EQ(application_->Title(), "Quillane");
+  EXPECT_EQ(Form1->Caption(), u"Quillane1.0 20130121");
+  EXPECT_EQ(application_->Title(), u"Quillane");
   EXPECT_EQ(application_->MainForm(), Form1);
 }
 
 TEST_F(MainWindow, FixedClientAreaWithoutMaximise) {
-  EXPECT_EQ(Form1->size(), QSize(600, 525));
-  EXPECT_EQ(Form1->minimumSize(), Form1->maximumSize());
-  EXPECT_FALSE(Form1->windowFlags() & Qt::WindowMaximizeButtonHint);
-  EXPECT_TRUE(Form1->windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_EQ(Form1->ClientWidth(), 600);
+  EXPECT_EQ(Form1->ClientHeight(), 525);
+  EXPECT_FALSE(Form1->Resizable());
+  EXPECT_FALSE(Form1->HasMaximizeButton());
+  EXPECT_TRUE(Form1->HasMinimizeButton());
 }
 
 TEST_F(MainWindow, OnlyTheScanAndAboutPagesCanBeReached) {
-  ASSERT_EQ(Form1->PageControl2->count(), 2);
-  EXPECT_EQ(Form1->PageControl2->tabText(0), "黄毒扫描");
-  EXPECT_EQ(Form1->PageControl2->tabText(1), "关于我们");
-  EXPECT_EQ(Form1->PageControl2->currentWidget(), Form1->TabSheet4);
+  ASSERT_EQ(Form1->PageControl2->PageCount(), 2);
+  EXPECT_EQ(Form1->PageControl2->Pages(0)->Caption(), u"黄毒扫描");
+  EXPECT_EQ(Form1->PageControl2->Pages(1)->Caption(), u"关于我们");
+  EXPECT_EQ(Form1->PageControl2->ActivePage(), Form1->TabSheet4);
   // The signature page lies wholly outside the client area.
-  EXPECT_GE(Form1->PageControl1->geometry().left(), Form1->width());
-  EXPECT_EQ(Form1->PageControl1->tabText(0), "黄毒特征库");
-  EXPECT_TRUE(Form1->Button_LoadDatabase->isHidden());
+  EXPECT_GE(Form1->PageControl1->BoundsRect().Left, Form1->ClientWidth());
+  EXPECT_EQ(Form1->PageControl1->Pages(0)->Caption(), u"黄毒特征库");
+  EXPECT_FALSE(Form1->Button_LoadDatabase->Visible());
 }
 
 TEST_F(MainWindow, LoadRunsAtStartAndShowsCountZeroWithoutKeywordFile) {
-  EXPECT_EQ(Form1->StatusBar1->PanelText(1), "黄毒库特征码:0条");
-  EXPECT_EQ(Form1->StatusBar1->PanelText(0), "");
+  EXPECT_EQ(Form1->StatusBar1->PanelText(1), u"黄毒库特征码:0条");
+  EXPECT_EQ(Form1->StatusBar1->PanelText(0), u"");
   EXPECT_EQ(Form1->ListBox_WindowsTitleList_Official->Count(), 0);
 }
 
@@ -53,10 +51,21 @@ TEST_F(MainWindow, LoadFillsTheListInFileOrderAndShowsItsSize) {
                                 EncryptKeywordLine("alpha", phrase) + "\r\n");
   TearDown();
   StartProgram(tree.Path("keywords.dll"));
-  EXPECT_EQ(Form1->StatusBar1->PanelText(1), "黄毒库特征码:3条");
+  EXPECT_EQ(Form1->StatusBar1->PanelText(1), u"黄毒库特征码:3条");
+  EXPECT_EQ(Form1->ListBox_WindowsTitleList_Official->Count(), 3);
   const auto entries = Form1->ListBox_WindowsTitleList_Official->Snapshot();
   EXPECT_EQ(*entries, (std::vector<std::u16string>{u"beta", u"", u"alpha"}));
-  EXPECT_EQ(Form1->ListBox_WindowsTitleList_Official->item(2)->text(), "alpha");
+}
+
+TEST_F(MainWindow, SnapshotOfTheListStaysAsTakenWhenTheListChanges) {
+  auto* list = Form1->ListBox_WindowsTitleList_Official;
+  list->SetEntries({u"one", u"two"});
+  const auto taken = list->Snapshot();
+  list->SetEntries({u"three"});
+  EXPECT_EQ(*taken, (std::vector<std::u16string>{u"one", u"two"}));
+  list->Clear();
+  EXPECT_EQ(list->Count(), 0);
+  EXPECT_EQ(taken->size(), 2u);
 }
 
 TEST_F(MainWindow, FolderOfTheKeywordFileNameCountsAsNoFile) {
@@ -64,76 +73,74 @@ TEST_F(MainWindow, FolderOfTheKeywordFileNameCountsAsNoFile) {
   tree.Folder("Database_Official_Dic.dll");
   TearDown();
   StartProgram(tree.Path("Database_Official_Dic.dll"));
-  EXPECT_EQ(Form1->StatusBar1->PanelText(1), "黄毒库特征码:0条");
+  EXPECT_EQ(Form1->StatusBar1->PanelText(1), u"黄毒库特征码:0条");
 }
 
 TEST_F(MainWindow, AboutPageTextsAndVersionBox) {
-  EXPECT_EQ(Form1->Label1->text(), "软件名称：QuillaneVER:");
-  EXPECT_EQ(Form1->Edit_SoftVer->text(), "1.0 20130121");
-  EXPECT_FALSE(Form1->Edit_SoftVer->isEnabled());
-  EXPECT_TRUE(Form1->Edit_SoftVer->isReadOnly());
-  EXPECT_EQ(Form1->Label4->text(), "捐助我们：");
-  EXPECT_EQ(Form1->Label5->text(), "热心捐助");
+  EXPECT_EQ(Form1->Label1->Caption(), u"软件名称：QuillaneVER:");
+  EXPECT_EQ(Form1->Edit_SoftVer->Caption(), u"1.0 20130121");
+  EXPECT_FALSE(Form1->Edit_SoftVer->Enabled());
+  EXPECT_TRUE(Form1->Edit_SoftVer->ReadOnly());
+  EXPECT_EQ(Form1->Label4->Caption(), u"捐助我们：");
+  EXPECT_EQ(Form1->Label5->Caption(), u"热心捐助");
 }
 
 TEST_F(MainWindow, BannerAndIcon) {
-  ASSERT_FALSE(Form1->Image1->pixmap().isNull());
-  EXPECT_EQ(Form1->Image1->pixmap().size(), QSize(600, 105));
-  EXPECT_EQ(Form1->Image1->geometry(), QRect(0, 0, 600, 105));
-  EXPECT_FALSE(Form1->windowIcon().isNull());
-  EXPECT_THAT(Form1->windowIcon().availableSizes(), ::testing::Contains(QSize(16, 16)));
-  EXPECT_THAT(Form1->windowIcon().availableSizes(), ::testing::Contains(QSize(128, 128)));
+  EXPECT_EQ(Form1->Image1->PictureSize(), (TSize{600, 105}));
+  EXPECT_EQ(Form1->Image1->BoundsRect(), (TRect{0, 0, 600, 105}));
+  EXPECT_THAT(Form1->IconSizes(), ::testing::IsSupersetOf({16, 128}));
 }
 
 // The banner file itself: a baseline JPEG (start-of-frame marker C0, never the progressive C2).
 TEST(Banner, IsABaselineJpegOfTheWindowsWidth) {
-  QFile file(QUILLANE_BANNER_FILE);
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const QByteArray bytes = file.readAll();
-  ASSERT_TRUE(bytes.startsWith("\xFF\xD8"));
-  const qsizetype baseline = bytes.indexOf("\xFF\xC0");
-  ASSERT_GE(baseline, 0);
-  EXPECT_LT(bytes.indexOf("\xFF\xC2"), 0);
+  std::ifstream file(QUILLANE_BANNER_FILE, std::ios::binary);
+  ASSERT_TRUE(file);
+  const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  ASSERT_TRUE(bytes.starts_with("\xFF\xD8"));
+  const size_t baseline = bytes.find("\xFF\xC0");
+  ASSERT_NE(baseline, std::string::npos);
+  EXPECT_EQ(bytes.find("\xFF\xC2"), std::string::npos);
   // Frame header: length (2), precision (1), height (2), width (2).
-  const auto at = [&](qsizetype i) { return static_cast<unsigned char>(bytes[baseline + i]); };
+  const auto at = [&](size_t i) { return static_cast<unsigned char>(bytes.at(baseline + i)); };
   EXPECT_EQ(at(5) << 8 | at(6), 105);
   EXPECT_EQ(at(7) << 8 | at(8), 600);
 }
 
 TEST_F(MainWindow, ButtonsCarryTheirCaptions) {
-  EXPECT_EQ(Form1->Button_StatScan->text(), "扫描");
-  EXPECT_EQ(Form1->Button_StopScan->text(), "停止");
-  EXPECT_EQ(Form1->Button2->text(), "退出");
-  EXPECT_EQ(Form1->Button1->text(), "更新");
-  EXPECT_EQ(Form1->Button3->text(), "更多");
-  EXPECT_EQ(Form1->lbl1->text(), "扫描路径");
+  EXPECT_EQ(Form1->Button_StatScan->Caption(), u"扫描");
+  EXPECT_EQ(Form1->Button_StopScan->Caption(), u"停止");
+  EXPECT_EQ(Form1->Button2->Caption(), u"退出");
+  EXPECT_EQ(Form1->Button1->Caption(), u"更新");
+  EXPECT_EQ(Form1->Button3->Caption(), u"更多");
+  EXPECT_EQ(Form1->lbl1->Caption(), u"扫描路径");
 }
 
 TEST_F(MainWindow, MemoTakesTypingAndDoesNotWrap) {
-  EXPECT_FALSE(Form1->mmo1->isReadOnly());
-  EXPECT_EQ(Form1->mmo1->lineWrapMode(), QPlainTextEdit::NoWrap);
-  Form1->mmo1->setPlainText("typed by the user\n");
+  EXPECT_FALSE(Form1->mmo1->ReadOnly());
+  EXPECT_FALSE(Form1->mmo1->WordWrap());
+  Form1->mmo1->SetText(u"typed by the user\n");
   EXPECT_EQ(Form1->mmo1->LineCount(), 1);  // a final empty line is not counted
-  Form1->mmo1->AppendLine("second");
-  EXPECT_EQ(Form1->mmo1->toPlainText(), "typed by the user\nsecond");
+  Form1->mmo1->AppendLine(u"second");
+  EXPECT_EQ(Form1->mmo1->Text(), u"typed by the user\nsecond");
   EXPECT_EQ(Form1->mmo1->LineCount(), 2);
 }
 
 TEST_F(MainWindow, FolderPickerStartsOnTheDesktopAndTakesATypedPath) {
   EXPECT_EQ(Form1->cbb1->Path(), DesktopFolder());
   TempTree tree;
-  const QString folder = QString::fromStdString(tree.root());
-  Form1->cbb1->setEditText(folder);
+  Form1->cbb1->SetText(Text(tree.root()));
   EXPECT_EQ(Form1->cbb1->Path(), DesktopFolder());  // typing alone chooses nothing
-  QTest::keyClick(Form1->cbb1->lineEdit(), Qt::Key_Return);
-  EXPECT_EQ(Form1->cbb1->Path(), folder);
+  Form1->cbb1->SetFocus();
+  Form1->PressKey(TKey::Enter);
+  EXPECT_EQ(Form1->cbb1->Path(), tree.root());
+  EXPECT_EQ(Form1->ShellTreeView1->Path(), tree.root());
 }
 
 TEST_F(MainWindow, ExitWithNoScanEndsTheProgramAtOnce) {
-  QTimer::singleShot(0, Form1, [] { Form1->Button2->click(); });
+  Form1->PostCall([] { Form1->Button2->Click(); });
   EXPECT_EQ(RunProgram(), 0);
   EXPECT_TRUE(application_->Terminated());
-  EXPECT_EQ(StopRequest, "stop");
+  EXPECT_EQ(StopRequest, u"stop");
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QString>
 #include <cstdint>
 #include <limits>
 
@@ -20,18 +19,18 @@ TEST_F(WindowCountWrap, CountPastTheLargestValueWrapsToTheLowest) {
   tree.File("电影/a.avi");
   tree.File("notes.doc");  // no mask matches: not counted
   Form1->ListBox_WindowsTitleList_Official->SetEntries({u"电影"});
-  Form1->cbb1->ChooseFolder(QString::fromStdString(tree.root()));
+  Form1->cbb1->SetPath(tree.root());
 
   const int32_t saved = ScannedFileCount;
   ScannedFileCount = std::numeric_limits<int32_t>::max();
-  Form1->Button_StatScan->click();
+  Form1->Button_StatScan->Click();
   const int32_t after = ScannedFileCount;
   ScannedFileCount = saved;  // later tests in this process count from an ordinary value
 
   EXPECT_EQ(after, std::numeric_limits<int32_t>::min());
-  EXPECT_EQ(Form1->StatusBar1->PanelText(0), "共扫描:-2147483648个文件 发现1个黄毒文件");
-  EXPECT_EQ(Form1->mmo1->toPlainText().trimmed(),
-            "发现可疑文件:" + QString::fromStdString(tree.Path("电影/a.avi")));
+  EXPECT_EQ(Form1->StatusBar1->PanelText(0), u"共扫描:-2147483648个文件 发现1个黄毒文件");
+  EXPECT_EQ(MemoLines(),
+            std::vector<std::u16string>{Text("发现可疑文件:" + tree.Path("电影/a.avi"))});
 }
 
 }  // namespace

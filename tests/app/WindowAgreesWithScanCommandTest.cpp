@@ -1,9 +1,8 @@
 #include <gmock/gmock.h>
 #include <stdio.h>
 
-#include <QStringList>
+#include <sstream>
 
-#include "Controls.h"
 #include "TempTree.h"
 #include "Utf.h"
 #include "WindowFixture.h"
@@ -18,16 +17,21 @@ class WindowAndScanCommand : public WindowTest {
  protected:
   void SetUp() override { StartProgram(QUILLANE_KEYWORD_FILE); }
 
-  static QStringList ScanCommandHits(const std::string& folder) {
-    const std::string command = std::string("'") + QUILLANE_SCAN_PATH + "' --no-progress --database '" +
-                                QUILLANE_KEYWORD_FILE + "' '" + folder + "' 2>/dev/null";
+  static std::vector<std::u16string> ScanCommandHits(const std::string& folder) {
+    const std::string command = std::string("'") + QUILLANE_SCAN_PATH +
+                                "' --no-progress --database '" + QUILLANE_KEYWORD_FILE + "' '" +
+                                folder + "' 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     std::string out;
     char buffer[4096];
     for (size_t n; pipe != nullptr && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
       out.append(buffer, n);
     if (pipe != nullptr) pclose(pipe);
-    return ToQString(Utf8ToUtf16(out)).split('\n', Qt::SkipEmptyParts);
+    std::vector<std::u16string> hits;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+      if (!line.empty()) hits.push_back(Utf8ToUtf16(line));
+    return hits;
   }
 };
 
@@ -43,11 +47,11 @@ TEST_F(WindowAndScanCommand, SameHitsInTheSameOrder) {
   tree.Link(tree.Path("视频"), "a/to-sibling");
   tree.Link(tree.root(), "a/b/loop");
 
-  Form1->cbb1->ChooseFolder(QString::fromStdString(tree.root()));
-  Form1->Button_StatScan->click();
-  const QStringList windowHits = Form1->mmo1->toPlainText().split('\n', Qt::SkipEmptyParts);
+  Form1->cbb1->SetPath(tree.root());
+  Form1->Button_StatScan->Click();
+  const std::vector<std::u16string> windowHits = MemoLines();
 
-  EXPECT_GE(windowHits.size(), 6);
+  EXPECT_GE(windowHits.size(), 6u);
   EXPECT_EQ(windowHits, ScanCommandHits(tree.root()));
 }
 

@@ -2,24 +2,31 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QTimer>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "Application.h"
 #include "Unit1.h"
+#include "Utf.h"
 
 namespace quillane {
 
+inline void PrintTo(const TRect& r, std::ostream* out) {
+  *out << "(" << r.Left << ", " << r.Top << ", " << r.Width << " x " << r.Height << ")";
+}
+
 // A fresh application object with the main window, created as the program does at start.
+// Everything goes through the window's component layer, so the tests hold for any back end.
 class WindowTest : public ::testing::Test {
  protected:
   void StartProgram(const std::string& keywordFile = "/nonexistent/keywords.dll") {
     application_ = std::make_unique<TApplication>();
     application_->Initialize();
-    application_->SetTitle("Quillane");
+    application_->SetTitle(u"Quillane");
     application_->CreateForm(Form1, keywordFile);
   }
   void SetUp() override { StartProgram(); }
@@ -30,20 +37,25 @@ class WindowTest : public ::testing::Test {
 
   // Runs `action` on every pass of message processing until it returns true: the way a user
   // acts while a scan serves the window.
-  void WhenServed(std::function<bool()> action) {
-    auto* timer = new QTimer(Form1);
-    timer->setInterval(0);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, action] {
-      if (action()) timer->stop();
+  static void WhenServed(std::function<bool()> action) {
+    Form1->PostCall([action] {
+      if (!action()) WhenServed(action);
     });
-    timer->start();
   }
 
   // Runs the message loop like the program does, with a watchdog that ends a hung run.
   int RunProgram() {
-    QTimer::singleShot(60000, Form1, [] { QApplication::exit(99); });
+    Form1->PostCall(
+        [] {
+          ADD_FAILURE() << "the program did not end within a minute";
+          std::abort();
+        },
+        60000);
     return application_->Run();
   }
+
+  static std::u16string Text(const std::string& utf8) { return Utf8ToUtf16(utf8); }
+  static std::vector<std::u16string> MemoLines() { return Form1->mmo1->Lines(); }
 
   std::unique_ptr<TApplication> application_;
 };

@@ -1,4 +1,3 @@
-#include <QStringList>
 #include <random>
 #include <set>
 
@@ -34,7 +33,7 @@ TEST_F(WindowStress, RandomCommandsDuringScansAlwaysEndWithConsistentCounts) {
     TearDown();
     StartProgram();
     Form1->ListBox_WindowsTitleList_Official->SetEntries({u""});
-    Form1->cbb1->ChooseFolder(QString::fromStdString(tree_->root()));
+    Form1->cbb1->SetPath(tree_->root());
     const int before = ScannedFileCount;
 
     std::mt19937 rng(seed);
@@ -42,19 +41,19 @@ TEST_F(WindowStress, RandomCommandsDuringScansAlwaysEndWithConsistentCounts) {
     WhenServed([&] {
       switch (std::uniform_int_distribution<int>(0, 39)(rng)) {
         case 0:
-          Form1->Button_StopScan->click();
+          Form1->Button_StopScan->Click();
           break;
         case 1:
           if (nested < 3) {
             ++nested;
-            Form1->Button_StatScan->click();
+            Form1->Button_StatScan->Click();
           }
           break;
         case 2:
-          Form1->Button2->click();
+          Form1->Button2->Click();
           break;
         case 3:
-          Form1->close();
+          Form1->Close();
           break;
         default:
           break;
@@ -62,18 +61,18 @@ TEST_F(WindowStress, RandomCommandsDuringScansAlwaysEndWithConsistentCounts) {
       return false;
     });
     // The user starts a scan and, should nothing else end the program, closes it afterwards.
-    QTimer::singleShot(0, Form1, [] {
-      Form1->Button_StatScan->click();
-      Form1->close();
+    Form1->PostCall([] {
+      Form1->Button_StatScan->Click();
+      Form1->Close();
     });
 
     ASSERT_EQ(RunProgram(), 0);
     EXPECT_TRUE(application_->Terminated());
-    const QStringList tested = Form1->mmo1->toPlainText().split('\n', Qt::SkipEmptyParts);
-    EXPECT_EQ(ScannedFileCount - before, tested.size());
-    EXPECT_EQ(Form1->mmo1->LineCount(), tested.size());
-    for (const QString& line : tested)
-      ASSERT_TRUE(line.startsWith("发现可疑文件:" + QString::fromStdString(tree_->root()))) << line.toStdString();
+    const std::vector<std::u16string> tested = MemoLines();
+    EXPECT_EQ(ScannedFileCount - before, static_cast<int>(tested.size()));
+    EXPECT_EQ(Form1->mmo1->LineCount(), static_cast<int>(tested.size()));
+    for (const std::u16string& line : tested)
+      ASSERT_TRUE(line.starts_with(Text("发现可疑文件:" + tree_->root()))) << Utf16ToUtf8(line);
   }
 }
 

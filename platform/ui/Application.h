@@ -1,18 +1,19 @@
 #pragma once
 
-#include <QString>
-#include <QWidget>
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <utility>
 
+#include "Form.h"
 #include "MessageQueue.h"
 
 namespace quillane {
 
 // The application object of the program: title, main form, message loop and message
-// processing, and the rule that the program ends only once every running command handler
-// has returned. Needs a QApplication to exist.
+// processing, and the rule that the program ends only once the outermost command handler
+// has returned.
 class TApplication {
  public:
   TApplication();
@@ -20,9 +21,10 @@ class TApplication {
   TApplication(const TApplication&) = delete;
   TApplication& operator=(const TApplication&) = delete;
 
+  // Starts the window system for this process; later calls find it started.
   void Initialize();
-  void SetTitle(const QString& title);
-  QString Title() const { return title_; }
+  void SetTitle(std::u16string_view title);
+  std::u16string Title() const { return title_; }
 
   // Creates a form; the first one created becomes the main form.
   template <typename Form, typename... Args>
@@ -30,12 +32,12 @@ class TApplication {
     form = new Form(std::forward<Args>(args)...);
     if (mainForm_ == nullptr) mainForm_ = form;
   }
-  QWidget* MainForm() const { return mainForm_; }
+  TForm* MainForm() const { return mainForm_; }
 
   // Shows the main form and serves messages until the program is told to end.
   int Run();
   // Dispatches every pending message and returns when none is left.
-  void ProcessMessages();
+  void ProcessMessages() { messages_->ProcessMessages(); }
   MessageQueue& Messages() { return *messages_; }
 
   // Runs one command handler. Handlers nest when one runs from another's message
@@ -49,9 +51,10 @@ class TApplication {
 
  private:
   void EndIfIdle();
+  void QuitMessageLoop();
 
-  QString title_;
-  QWidget* mainForm_ = nullptr;
+  std::u16string title_;
+  TForm* mainForm_ = nullptr;
   std::unique_ptr<MessageQueue> messages_;
   int commandDepth_ = 0;
   bool terminated_ = false;

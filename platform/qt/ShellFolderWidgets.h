@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QComboBox>
+#include <QFileSystemModel>
+#include <QTreeView>
+
+namespace quillane {
+
+class ShellComboWidget;
+
+// The folder tree: folders only, hidden ones included. The current folder, however it became
+// current, is chosen in the linked combo box.
+class ShellTreeWidget : public QTreeView {
+ public:
+  explicit ShellTreeWidget(QWidget* parent);
+  void SetComboBox(ShellComboWidget* combo) { combo_ = combo; }
+  // Shows the folder and makes it current, opening its ancestors.
+  void SelectFolder(const QString& path);
+  QString CurrentPath() const;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  void FolderMadeCurrent(const QModelIndex& index);
+
+  QFileSystemModel model_;
+  ShellComboWidget* combo_ = nullptr;
+  QMetaObject::Connection followChosen_;
+  bool selecting_ = false;  // the combo box is showing its folder here
+};
+
+// The chosen folder, with a drop-down of well-known places; a typed path is chosen with Enter.
+class ShellComboWidget : public QComboBox {
+ public:
+  explicit ShellComboWidget(QWidget* parent);
+  void SetTreeView(ShellTreeWidget* tree) { tree_ = tree; }
+  QString Path() const { return path_; }
+  // Chooses a folder; `fromTree` keeps the tree from being asked to show it again.
+  void ChooseFolder(const QString& path, bool fromTree = false);
+
+ private:
+  QString path_;
+  ShellTreeWidget* tree_ = nullptr;
+};
+
+}  // namespace quillane

@@ -1,0 +1,84 @@
+#include <QDir>
+#include <QHeaderView>
+#include <QMouseEvent>
+
+#include "NativeControl.h"
+#include "ShellControls.h"
+#include "ShellFolderWidgets.h"
+
+namespace quillane {
+
+ShellTreeWidget::ShellTreeWidget(QWidget* parent) : QTreeView(parent) {
+  model_.setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+  model_.setOption(QFileSystemModel::DontWatchForChanges);
+  model_.setReadOnly(false);  // a folder's label can be edited in place, renaming it
+  model_.setRootPath(QDir::rootPath());
+  setModel(&model_);
+  for (int column = 1; column < model_.columnCount(); ++column) hideColumn(column);
+  header()->hide();
+  setAutoFillBackground(true);
+  setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+  // Folders are read in the background: keep the chosen one in view as its parents arrive.
+  followChosen_ = connect(&model_, &QAbstractItemModel::layoutChanged, this,
+                          [this] { scrollTo(currentIndex()); });
+  connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current) { FolderMadeCurrent(current); });
+  // A click on the current folder chooses it again, after a typed path chose another.
+  connect(this, &QTreeView::clicked, this, &ShellTreeWidget::FolderMadeCurrent);
+}
+
+void ShellTreeWidget::SelectFolder(const QString& path) {
+  const QModelIndex index = model_.index(path);
+  if (!index.isValid()) return;
+  for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
+    expand(parent);
+  selecting_ = true;
+  setCurrentIndex(index);
+  selecting_ = false;
+  scrollTo(index);
+}
+
+QString ShellTreeWidget::CurrentPath() const {
+  return currentIndex().isValid() ? model_.filePath(currentIndex()) : QString();
+}
+
+void ShellTreeWidget::keyPressEvent(QKeyEvent* event) {
+  disconnect(followChosen_);  // once the user moves around, the view is theirs
+  QTreeView::keyPressEvent(event);
+}
+
+void ShellTreeWidget::mousePressEvent(QMouseEvent* event) {
+  disconnect(followChosen_);
+  // A right click makes the folder under the mouse current, as a left click does.
+  if (event->button() == Qt::RightButton) {
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid()) setCurrentIndex(index);
+  }
+  QTreeView::mousePressEvent(event);
+}
+
+void ShellTreeWidget::FolderMadeCurrent(const QModelIndex& index) {
+  if (!selecting_ && combo_ != nullptr && index.isValid())
+    combo_->ChooseFolder(model_.filePath(index), true);
+}
+
+TShellTreeView::TShellTreeView(TWinControl* parent)
+    : TControl(parent, new TNativeControl(new ShellTreeWidget(ClientWidgetOf(parent))), true) {}
+
+std::string TShellTreeView::Path() const {
+  return QFile::encodeName(WidgetOf<ShellTreeWidget>(*this)->CurrentPath()).toStdString();
+}
+
+void TShellTreeView::SetIndent(int pixels) {
+  WidgetOf<ShellTreeWidget>(*this)->setIndentation(pixels);
+}
+
+bool TShellTreeView::ShowRoot() const {
+  return WidgetOf<ShellTreeWidget>(*this)->rootIsDecorated();
+}
+
+void TShellTreeView::SetShowRoot(bool show) {
+  WidgetOf<ShellTreeWidget>(*this)->setRootIsDecorated(show);
+}
+
+}  // namespace quillane

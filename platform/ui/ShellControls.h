@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+
+#include "Control.h"
+
+namespace quillane {
+
+class TShellComboBox;
+
+// The folder tree of the file system: folders only, hidden ones included. A folder made
+// current in it, by mouse or by key, is the chosen folder of its linked combo box.
+class TShellTreeView : public TControl {
+ public:
+  explicit TShellTreeView(TWinControl* parent);
+  // The current folder's path, in the system's bytes; empty when none is current.
+  std::string Path() const;
+  void SetIndent(int pixels);
+  // Whether the top level shows lines and expanders.
+  bool ShowRoot() const;
+  void SetShowRoot(bool show);
+};
+
+// The chosen folder as a path the user can type (chosen with Enter) or pick from places;
+// linked to a tree, each shows the folder chosen in the other.
+class TShellComboBox : public TControl {
+ public:
+  explicit TShellComboBox(TWinControl* parent);
+  void SetShellTreeView(TShellTreeView* tree);
+  // The chosen folder's path, in the system's bytes; empty when none is chosen.
+  std::string Path() const;
+  void SetPath(const std::string& path);
+  // The text in the box, which only Enter or a pick makes the chosen folder.
+  std::u16string Text() const;
+  void SetText(std::u16string_view text);
+};
+
+// The user's desktop folder, or the home folder when there is no desktop.
+std::string DesktopFolder();
+
+}  // namespace quillane
