@@ -31,7 +31,9 @@ class WorkQueue {
   // The next task; none once every task is done or the scan was stopped.
   ScanTask* Pop() {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return stopped_ || !pending_.empty() || running_ == 0; });
+    changed_.wait(lock, [this] {
+      return stopped_ || !pending_.empty() || running_.load(std::memory_order_relaxed) == 0;
+    });
     if (stopped_ || pending_.empty()) {
       changed_.notify_all();
       return nullptr;
@@ -39,13 +41,13 @@ class WorkQueue {
     ScanTask* task = pending_.front();
     pending_.pop_front();
     waiting_.store(pending_.size(), std::memory_order_relaxed);
-    ++running_;
+    running_.fetch_add(1, std::memory_order_relaxed);
     return task;
   }
 
   void Done() {
     std::lock_guard lock(mutex_);
-    --running_;
+    running_.fetch_sub(1, std::memory_order_relaxed);
     changed_.notify_all();
   }
 
@@ -55,16 +57,20 @@ class WorkQueue {
     changed_.notify_all();
   }
 
-  // Whether a thread would be idle for want of work.
-  bool Hungry() const { return waiting_.load(std::memory_order_relaxed) < threads_; }
+  // Whether a thread is idle for want of work. Handing over only then keeps the tasks few
+  // and large: each costs a hand-over between threads.
+  bool Hungry() const {
+    return waiting_.load(std::memory_order_relaxed) == 0 &&
+           running_.load(std::memory_order_relaxed) < threads_;
+  }
 
  private:
   const size_t threads_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<ScanTask*> pending_;
-  std::atomic<size_t> waiting_{0};
-  size_t running_ = 0;
+  std::atomic<size_t> waiting_{0};  // pending_.size(), for Hungry
+  std::atomic<size_t> running_{0};
   bool stopped_ = false;
 };
 
