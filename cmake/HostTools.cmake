@@ -1,0 +1,23 @@
+# The Linux build of this same source tree, made beside a cross build for the machine that runs
+# the build: it writes the character data the Windows build carries (quillane-text-tables), the
+# keyword file, and gives the Linux quillane-scan that the Windows one is compared with.
+include(ExternalProject)
+
+set(QUILLANE_HOST_BINARY_DIR ${CMAKE_BINARY_DIR}/host)
+set(QUILLANE_HOST_TEXT_TABLES ${QUILLANE_HOST_BINARY_DIR}/platform/tables/quillane-text-tables)
+set(QUILLANE_HOST_SIGTOOL ${QUILLANE_HOST_BINARY_DIR}/cli/sigtool/quillane-sigtool)
+set(QUILLANE_HOST_SCAN ${QUILLANE_HOST_BINARY_DIR}/app/quillane-scan)
+
+ExternalProject_Add(quillane_host_tools
+  SOURCE_DIR ${PROJECT_SOURCE_DIR}
+  BINARY_DIR ${QUILLANE_HOST_BINARY_DIR}
+  CMAKE_ARGS
+    -DCMAKE_BUILD_TYPE=Release
+    -DQUILLANE_BUILD_TESTS=OFF
+    -DQUILLANE_BUILD_BENCH=OFF
+    -DDatabasePassPhrase=${DatabasePassPhrase}
+  BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR>
+    --target quillane-text-tables quillane-sigtool quillane-scan
+  INSTALL_COMMAND ""
+  BUILD_ALWAYS ON
+  BUILD_BYPRODUCTS ${QUILLANE_HOST_TEXT_TABLES} ${QUILLANE_HOST_SIGTOOL} ${QUILLANE_HOST_SCAN})
