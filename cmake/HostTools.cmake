@@ -1,10 +1,12 @@
 # The Linux build of this same source tree, made beside a cross build for the machine that runs
 # the build: it writes the character data the Windows build carries (quillane-text-tables), the
-# keyword file, and gives the Linux quillane-scan that the Windows one is compared with.
+# keyword file, and ICU's code page 936 and the Linux quillane-scan that the Windows tests
+# compare with.
 include(ExternalProject)
 
 set(QUILLANE_HOST_BINARY_DIR ${CMAKE_BINARY_DIR}/host)
 set(QUILLANE_HOST_TEXT_TABLES ${QUILLANE_HOST_BINARY_DIR}/platform/tables/quillane-text-tables)
+set(QUILLANE_HOST_CODE_PAGE_TABLE ${QUILLANE_HOST_BINARY_DIR}/platform/tables/quillane-code-page-table)
 set(QUILLANE_HOST_SIGTOOL ${QUILLANE_HOST_BINARY_DIR}/cli/sigtool/quillane-sigtool)
 set(QUILLANE_HOST_SCAN ${QUILLANE_HOST_BINARY_DIR}/app/quillane-scan)
 
@@ -17,7 +19,8 @@ ExternalProject_Add(quillane_host_tools
     -DQUILLANE_BUILD_BENCH=OFF
     -DDatabasePassPhrase=${DatabasePassPhrase}
   BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR>
-    --target quillane-text-tables quillane-sigtool quillane-scan
+    --target quillane-text-tables quillane-code-page-table quillane-sigtool quillane-scan
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON
-  BUILD_BYPRODUCTS ${QUILLANE_HOST_TEXT_TABLES} ${QUILLANE_HOST_SIGTOOL} ${QUILLANE_HOST_SCAN})
+  BUILD_BYPRODUCTS ${QUILLANE_HOST_TEXT_TABLES} ${QUILLANE_HOST_CODE_PAGE_TABLE}
+    ${QUILLANE_HOST_SIGTOOL} ${QUILLANE_HOST_SCAN})

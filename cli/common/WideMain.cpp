@@ -1,6 +1,10 @@
 #include "WideMain.h"
 
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
+
+#include <cstdio>
 
 #include <string>
 #include <vector>
@@ -11,6 +15,9 @@ namespace quillane {
 
 int RunWithWideArguments(int argc, wchar_t** argv, int (*run)(int, char**)) {
   SetConsoleOutputCP(CP_UTF8);
+  // Lines end in LF as on Linux, also where the C library writes them.
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
   std::vector<std::string> arguments;
   for (int i = 0; i < argc; ++i) {
     const std::wstring_view argument(argv[i]);
