@@ -20,6 +20,7 @@ ExternalProject_Add(quillane_host_tools
     -DDatabasePassPhrase=${DatabasePassPhrase}
   BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR>
     --target quillane-text-tables quillane-code-page-table quillane-sigtool quillane-scan
+      quillane_keyword_file
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON
   BUILD_BYPRODUCTS ${QUILLANE_HOST_TEXT_TABLES} ${QUILLANE_HOST_CODE_PAGE_TABLE}

@@ -4,6 +4,7 @@
 # cannot hold (a colon, a backslash), and folder links that lead back. A name whose bytes are
 # not UTF-8 has no UTF-16 form: Windows sees U+FFFD in its place, where Linux writes the bytes.
 # Usage: scan-agrees-with-linux.sh LINUX_SCAN WINDOWS_SCAN WINE_RUN WINE_PREFIX
+# (each program with the keyword file built beside it)
 set -euo pipefail
 linux=$1 windows=$2 wine_run=$3 prefix=$4
 
@@ -36,9 +37,9 @@ compare() {
   local what=$1
   shift
   local linux_status=0 windows_status=0
-  "$linux" --no-progress --keywords keywords.txt "$@" >linux.out 2>linux.err || linux_status=$?
-  "$wine_run" "$prefix" "$windows" --no-progress --keywords keywords.txt "$@" \
-    >windows.out 2>windows.err || windows_status=$?
+  "$linux" --no-progress "$@" >linux.out 2>linux.err || linux_status=$?
+  "$wine_run" "$prefix" "$windows" --no-progress "$@" >windows.out 2>windows.err ||
+    windows_status=$?
   if [ "$what" = sorted ]; then
     sort -o linux.out linux.out
     sort -o windows.out windows.out
@@ -53,12 +54,15 @@ compare() {
   fi
 }
 
+compare ordered --keywords keywords.txt "${ordered[@]}"
+compare ordered --keywords keywords.txt --json "${ordered[@]}"
+compare sorted --keywords keywords.txt all
+compare ordered --keywords keywords.txt eight
+# The keyword file beside each program, made from the shipped list.
 compare ordered "${ordered[@]}"
-compare ordered --json "${ordered[@]}"
-compare sorted all
-compare ordered eight
-# A folder that is not there: an error on both, with the same message.
-compare ordered missing-folder
+# A folder or a keyword file that is not there: an error on both, with the same message.
+compare ordered --keywords keywords.txt missing-folder
+compare ordered --database missing.dll one
 
 # The tree really holds what the comparison is about.
 "$linux" --no-progress --keywords keywords.txt "${ordered[@]}" >linux.out 2>/dev/null || true
