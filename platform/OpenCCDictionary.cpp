@@ -1,11 +1,10 @@
 #include "OpenCCDictionary.h"
 
+#include <algorithm>
 #include <opencc/DictEntry.hpp>
 #include <opencc/Lexicon.hpp>
 #include <opencc/MarisaDict.hpp>
 #include <opencc/SerializableDict.hpp>
-
-#include <algorithm>
 #include <optional>
 
 #include "Utf.h"
@@ -42,7 +41,7 @@ std::vector<CodePointPair> ReadCharacterDictionary(const std::string& dictionary
     return {};
   }
   std::stable_sort(pairs.begin(), pairs.end(),
-            [](const CodePointPair& a, const CodePointPair& b) { return a.from < b.from; });
+                   [](const CodePointPair& a, const CodePointPair& b) { return a.from < b.from; });
   return pairs;
 }
 

@@ -12,9 +12,7 @@ constexpr bool IsSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 constexpr bool IsLeadSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 constexpr bool IsTrailSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
-constexpr char16_t LeadSurrogateOf(char32_t c) {
-  return static_cast<char16_t>(0xD7C0 + (c >> 10));
-}
+constexpr char16_t LeadSurrogateOf(char32_t c) { return static_cast<char16_t>(0xD7C0 + (c >> 10)); }
 constexpr char16_t TrailSurrogateOf(char32_t c) {
   return static_cast<char16_t>(0xDC00 | (c & 0x3FF));
 }

@@ -24,9 +24,7 @@ Form FormNamed(std::string_view name) {
 }
 
 constexpr bool IsLeadByte936(uint8_t byte) { return byte >= 0x81 && byte <= 0xFE; }
-constexpr bool IsTrailByte936(uint8_t byte) {
-  return byte >= 0x40 && byte <= 0xFE && byte != 0x7F;
-}
+constexpr bool IsTrailByte936(uint8_t byte) { return byte >= 0x40 && byte <= 0xFE && byte != 0x7F; }
 
 // One character of code page 936 (one or two bytes) through the system; false when the system
 // has no character for it.
@@ -128,7 +126,8 @@ std::optional<std::string> Encode936(std::u16string_view text, bool exactly) {
   const auto* wide = reinterpret_cast<const wchar_t*>(text.data());
   const int length = static_cast<int>(text.size());
   const DWORD flags = exactly ? WC_NO_BEST_FIT_CHARS : 0;
-  const int needed = WideCharToMultiByte(kCodePage936, flags, wide, length, nullptr, 0, nullptr, nullptr);
+  const int needed =
+      WideCharToMultiByte(kCodePage936, flags, wide, length, nullptr, 0, nullptr, nullptr);
   if (needed <= 0) return exactly ? std::nullopt : std::optional<std::string>(std::string());
   std::string out(static_cast<size_t>(needed), '\0');
   BOOL usedDefault = FALSE;

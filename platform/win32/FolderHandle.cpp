@@ -27,7 +27,7 @@ std::wstring LongFolderPath(std::wstring path) {
     if (length == 0 || length >= needed) return {};
     full.resize(length);
     path = full.starts_with(L"\\\\") ? std::wstring(kLongUncPrefix) + full.substr(2)
-                                      : std::wstring(kLongPrefix) + full;
+                                     : std::wstring(kLongPrefix) + full;
   }
   if (!path.ends_with(L'\\')) path.push_back(L'\\');
   return path;
@@ -59,7 +59,8 @@ OpenedFolder OpenLongPath(std::wstring path) {
   }
   folder.error = ReadIdentity(path, folder.identity);
   if (folder.error == 0)
-    folder.handle = FolderHandle(OpenFolderTable::Instance().Add({std::move(path), folder.identity}));
+    folder.handle =
+        FolderHandle(OpenFolderTable::Instance().Add({std::move(path), folder.identity}));
   return folder;
 }
 

@@ -14,7 +14,8 @@ inline std::wstring WideFromWtf8(std::string_view bytes) {
 }
 
 inline std::string Wtf8FromWide(std::wstring_view text) {
-  return Wtf8FromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()));
+  return Wtf8FromUtf16(
+      std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()));
 }
 
 }  // namespace quillane

@@ -43,8 +43,7 @@ TEST(GeneratedTextTables, FoldingAgreesWithOpenCCEverywhere) {
   generated.MapInPlace(every);
   EXPECT_EQ(generated.MappedCount(), SimplifiedChineseMap::Installed().MappedCount());
   ASSERT_EQ(every.size(), byLibrary.size());
-  for (size_t i = 0; i < every.size(); ++i)
-    ASSERT_EQ(every[i], byLibrary[i]) << "at unit " << i;
+  for (size_t i = 0; i < every.size(); ++i) ASSERT_EQ(every[i], byLibrary[i]) << "at unit " << i;
 }
 
 }  // namespace

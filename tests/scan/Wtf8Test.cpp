@@ -23,17 +23,21 @@ TEST_P(Wtf8Test, GoesBothWaysUnchangedAndShowsUnpairedSurrogatesAsReplacement) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, Wtf8Test,
-    ::testing::Values(
-        Wtf8Case{u"", "", u""}, Wtf8Case{u"電影.avi", "電影.avi", u"電影.avi"},
-        Wtf8Case{u"\U00010400", "\xF0\x90\x90\x80", u"\U00010400"},
-        Wtf8Case{std::u16string{u'a', u'\xD800', u'b'}, "a\xED\xA0\x80" "b", u"a\uFFFD\uFFFD\uFFFDb"},
-        Wtf8Case{std::u16string{u'\xDFFF'}, "\xED\xBF\xBF", u"\uFFFD\uFFFD\uFFFD"},
-        // A trail before its lead is two unpaired surrogates, not a pair.
-        Wtf8Case{std::u16string{u'\xDC00', u'\xD800'}, "\xED\xB0\x80\xED\xA0\x80",
-                 u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"}));
+    ::testing::Values(Wtf8Case{u"", "", u""}, Wtf8Case{u"電影.avi", "電影.avi", u"電影.avi"},
+                      Wtf8Case{u"\U00010400", "\xF0\x90\x90\x80", u"\U00010400"},
+                      Wtf8Case{std::u16string{u'a', u'\xD800', u'b'},
+                               "a\xED\xA0\x80"
+                               "b",
+                               u"a\uFFFD\uFFFD\uFFFDb"},
+                      Wtf8Case{std::u16string{u'\xDFFF'}, "\xED\xBF\xBF", u"\uFFFD\uFFFD\uFFFD"},
+                      // A trail before its lead is two unpaired surrogates, not a pair.
+                      Wtf8Case{std::u16string{u'\xDC00', u'\xD800'}, "\xED\xB0\x80\xED\xA0\x80",
+                               u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"}));
 
 TEST(Wtf8, BytesThatAreNotWtf8BecomeReplacement) {
-  EXPECT_EQ(Utf16FromWtf8("a\xFF" "b"), u"a\uFFFDb");
+  EXPECT_EQ(Utf16FromWtf8("a\xFF"
+                          "b"),
+            u"a\uFFFDb");
   EXPECT_EQ(Utf16FromWtf8("\xED\xA0"), u"\uFFFD\uFFFD");  // a surrogate cut short
 }
 

@@ -26,7 +26,8 @@ std::string LastErrorText() {
       nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
   std::u16string message(reinterpret_cast<const char16_t*>(text), length);
   LocalFree(text);
-  while (!message.empty() && (message.back() == u'\n' || message.back() == u'\r' || message.back() == u'.'))
+  while (!message.empty() &&
+         (message.back() == u'\n' || message.back() == u'\r' || message.back() == u'.'))
     message.pop_back();
   return message.empty() ? "error " + std::to_string(error) : Wtf8FromUtf16(message);
 }

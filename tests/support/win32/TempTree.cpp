@@ -60,8 +60,8 @@ void TempTree::Link(const std::string& target, const std::string& relative) cons
   fs::create_directory_symlink(Native(target), path);
 }
 
-std::string TempTree::DeepFile(const std::string& under, const std::string& folderName,
-                               int levels, const std::string& fileName) const {
+std::string TempTree::DeepFile(const std::string& under, const std::string& folderName, int levels,
+                               const std::string& fileName) const {
   Folder(under);
   // The long form takes any length; each level is made below the one before.
   std::wstring path = L"\\\\?\\" + fs::absolute(Native(Path(under))).make_preferred().native();
