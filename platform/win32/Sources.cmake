@@ -21,7 +21,10 @@ target_sources(quillane_platform PRIVATE
   win32/SystemErrors.cpp
   win32/Terminal.cpp
   win32/UnicodeDataTables.cpp
+  win32/Win32MessageQueue.cpp
   ${QUILLANE_TABLES_SOURCE}
 )
 target_include_directories(quillane_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/tables)
+# The message queue is for the Windows window to come; it is the only Windows header others use.
+target_include_directories(quillane_platform PUBLIC ${CMAKE_CURRENT_LIST_DIR}/public)
