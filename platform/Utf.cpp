@@ -5,6 +5,8 @@
 namespace quillane {
 namespace {
 
+constexpr bool kEncodedSurrogateIsOneCharacter = QUILLANE_ENCODED_SURROGATE_IS_ONE_CHARACTER;
+
 // The range the second byte of a sequence must fall in, by its lead byte: the table of
 // well-formed UTF-8 (no over-long forms, no surrogates, nothing past U+10FFFF).
 struct LeadRule {
@@ -38,6 +40,9 @@ size_t NextSequence(std::string_view bytes, char32_t& codePoint, bool& wellForme
   }
   const LeadRule rule = RuleFor(lead);
   if (rule.length == 0) return 1;
+  if (kEncodedSurrogateIsOneCharacter && lead == 0xED && bytes.size() >= 3 && at(1) >= 0xA0 &&
+      at(1) <= 0xBF && at(2) >= 0x80 && at(2) <= 0xBF)
+    return 3;
   char32_t c = lead & (0xFF >> (rule.length + 1));
   for (size_t i = 1; i < rule.length; ++i) {
     if (i >= bytes.size()) return i;
@@ -80,6 +85,8 @@ void AppendUtf8Of(char32_t c, std::string& out) {
 }
 
 }  // namespace
+
+bool EncodedSurrogateIsOneCharacter() { return kEncodedSurrogateIsOneCharacter; }
 
 void AppendUtf8AsUtf16(std::string_view bytes, std::u16string& out) {
   // ASCII needs no decoding; most names are plain ASCII.
