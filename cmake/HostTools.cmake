@@ -13,11 +13,12 @@ set(QUILLANE_HOST_SCAN ${QUILLANE_HOST_BINARY_DIR}/app/quillane-scan)
 ExternalProject_Add(quillane_host_tools
   SOURCE_DIR ${PROJECT_SOURCE_DIR}
   BINARY_DIR ${QUILLANE_HOST_BINARY_DIR}
-  CMAKE_ARGS
-    -DCMAKE_BUILD_TYPE=Release
-    -DQUILLANE_BUILD_TESTS=OFF
-    -DQUILLANE_BUILD_BENCH=OFF
-    -DDatabasePassPhrase=${DatabasePassPhrase}
+  CMAKE_CACHE_ARGS
+    -DCMAKE_BUILD_TYPE:STRING=Release
+    -DQUILLANE_BUILD_TESTS:BOOL=OFF
+    -DQUILLANE_BUILD_BENCH:BOOL=OFF
+    # The same pass phrase, so that the keyword file it makes is the one the programs read.
+    -DDatabasePassPhrase:STRING=${DatabasePassPhrase}
   BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR>
     --target quillane-text-tables quillane-code-page-table quillane-sigtool quillane-scan
       quillane_keyword_file

@@ -14,6 +14,11 @@ namespace quillane {
 
 int RunWithWideArguments(int argc, wchar_t** argv, int (*run)(int, char**)) {
   SetConsoleOutputCP(CP_UTF8);
+  // The progress line clears itself with a terminal's escape sequence.
+  const HANDLE errorOutput = GetStdHandle(STD_ERROR_HANDLE);
+  DWORD mode = 0;
+  if (GetConsoleMode(errorOutput, &mode))
+    SetConsoleMode(errorOutput, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
   // Lines end in LF as on Linux, also where the C library writes them.
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
