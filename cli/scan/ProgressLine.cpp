@@ -46,7 +46,9 @@ void WriteAll(std::string_view bytes) {
 }  // namespace
 
 ProgressLine::ProgressLine(bool enabled, bool clearBeforeOutput)
-    : enabled_(enabled), clearBeforeOutput_(clearBeforeOutput), width_(TerminalColumns(fileno(stderr))) {}
+    : enabled_(enabled),
+      clearBeforeOutput_(clearBeforeOutput),
+      width_(TerminalColumns(fileno(stderr))) {}
 
 void ProgressLine::Update(uint64_t examined, uint64_t hits, std::u16string_view path) {
   if (!enabled_) return;

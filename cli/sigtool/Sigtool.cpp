@@ -1,10 +1,11 @@
 // quillane-sigtool: makes and reads the keyword file the program loads at start.
+#include "Sigtool.h"
+
 #include <CLI/CLI.hpp>
 #include <exception>
 #include <string>
 
 #include "KeywordList.h"
-#include "Sigtool.h"
 #include "SignatureFile.h"
 #include "SigtoolCommands.h"
 #include "SigtoolError.h"
