@@ -51,7 +51,11 @@ void AppendTable(std::string& out, const char* type, const char* function,
   out += "  static constexpr " + std::string(type) + " kTable[] = {";
   for (size_t i = 0; i < entries.size(); ++i) {
     out += i % 8 == 0 ? "\n    " : " ";
-    out += "{" + Hex(entries[i].*first) + ", " + Hex(entries[i].*second) + "},";
+    out += '{';
+    out += Hex(entries[i].*first);
+    out += ", ";
+    out += Hex(entries[i].*second);
+    out += "},";
   }
   out += "\n  };\n  return kTable;\n}\n\n";
 }

@@ -26,7 +26,10 @@ std::string Hex(unsigned value) {
 
 std::string Units(std::u16string_view text) {
   std::string out;
-  for (const char16_t unit : text) out += (out.empty() ? "" : " ") + Hex(unit);
+  for (const char16_t unit : text) {
+    if (!out.empty()) out += ' ';
+    out += Hex(unit);
+  }
   return out;
 }
 

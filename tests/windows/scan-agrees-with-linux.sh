@@ -16,7 +16,7 @@ printf '%s\n' 'foo' '电影' 'a*b' 'c?d' '图片' > keywords.txt
 make_file() { mkdir -p "$(dirname "$1")" && : > "$1"; }
 # One chain of folders to one file under each folder given, so that both systems walk them in
 # the order given: Windows lists a folder's names sorted, Linux in the file system's order.
-make_file 'one/影片/電影.avi'
+make_file '第一/影片/電影.avi'  # a Chinese folder given on the command line
 make_file 'two/Mixed/FOO.Txt'
 make_file 'three/x/AXXB.MP4'
 make_file 'four/c1d.jpg'
@@ -28,7 +28,7 @@ make_file 'nine/電影.doc'
 make_file 'ten/loop/電影.txt'
 ln -s .. ten/loop/back
 ln -s "$tree/ten" ten/loop/top
-ordered=(one two three four five six seven eight nine ten)
+ordered=(第一 two three four five six seven eight nine ten)
 # Everything in one folder as well, where only the set of lines can agree.
 mkdir all && cp -r "${ordered[@]}" all/
 
@@ -62,7 +62,7 @@ compare ordered --keywords keywords.txt eight
 compare ordered "${ordered[@]}"
 # A folder or a keyword file that is not there: an error on both, with the same message.
 compare ordered --keywords keywords.txt missing-folder
-compare ordered --database missing.dll one
+compare ordered --database missing.dll two
 
 # The tree really holds what the comparison is about.
 "$linux" --no-progress --keywords keywords.txt "${ordered[@]}" >linux.out 2>/dev/null || true
