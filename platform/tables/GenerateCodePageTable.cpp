@@ -1,8 +1,9 @@
 // quillane-code-page-table OUT: writes how ICU decodes every single- and double-byte code of
-// code page 936 as C++ source, for the Windows tests that check the system's own conversion
-// against it.
+// code page 936, and which bytes it gives each BMP character that has an exact form there, as
+// C++ source, for the Windows tests that check the system's own conversion against it.
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "CodePage.h"
@@ -23,6 +24,24 @@ void AppendCode(std::string& out, quillane::CodePageConverter& icu, const std::s
   out += "  {" + Hex(code) + ", " + Hex(text.empty() ? 0 : text[0]) + ", " + Hex(second) + "},\n";
 }
 
+// Each BMP character with an exact form, with its one or two bytes as lead * 256 + trail.
+void AppendEncodings(std::string& out, quillane::CodePageConverter& icu) {
+  out +=
+      "std::span<const IcuEncoding> IcuCodePage936Encodings() {\n"
+      "  static constexpr IcuEncoding kTable[] = {\n";
+  for (char32_t c = 0; c < 0x10000; ++c) {
+    if (c >= 0xD800 && c <= 0xDFFF) continue;
+    const std::u16string text(1, static_cast<char16_t>(c));
+    const std::optional<std::string> bytes = icu.EncodeExactly(text);
+    // ICU drops the default-ignorable characters without a word; they have no form either.
+    if (!bytes || bytes->empty()) continue;
+    unsigned code = 0;
+    for (const char byte : *bytes) code = code << 8 | static_cast<unsigned char>(byte);
+    out += "  {" + Hex(c) + ", " + Hex(code) + "},\n";
+  }
+  out += "  };\n  return kTable;\n}\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -41,7 +60,8 @@ int main(int argc, char** argv) {
   for (unsigned lead = 0x81; lead <= 0xFE; ++lead)
     for (unsigned trail = 0x40; trail <= 0xFE; ++trail)
       AppendCode(out, icu, {static_cast<char>(lead), static_cast<char>(trail)}, lead << 8 | trail);
-  out += "  };\n  return kTable;\n}\n";
+  out += "  };\n  return kTable;\n}\n\n";
+  AppendEncodings(out, icu);
   std::ofstream file(argv[1], std::ios::binary | std::ios::trunc);
   file << out;
   file.close();

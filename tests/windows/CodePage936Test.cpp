@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 
 #include "CodePage.h"
 #include "IcuCodePage936.h"
@@ -16,6 +17,12 @@ namespace {
 std::string Bytes(unsigned code) {
   if (code < 0x100) return std::string(1, static_cast<char>(code));
   return {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+}
+
+unsigned Code(const std::string& bytes) {
+  unsigned code = 0;
+  for (const char byte : bytes) code = code << 8 | static_cast<unsigned char>(byte);
+  return code;
 }
 
 std::string Hex(unsigned value) {
@@ -47,6 +54,25 @@ TEST(CodePage936, DecodesEveryCodeAsIcuDoes) {
   }
   EXPECT_EQ(codes, 256u + 126u * 191u);
   EXPECT_THAT(differences, ::testing::ElementsAre("00FF: FFFD, ICU F8F5"));
+}
+
+TEST(CodePage936, EncodesEveryCharacterAsIcuDoes) {
+  CodePageConverter system(kAnsiCodePage);
+  const std::span<const IcuEncoding> icu = IcuCodePage936Encodings();
+  std::vector<std::string> differences;
+  size_t next = 0;
+  for (unsigned c = 0; c < 0x10000; ++c) {
+    if (c >= 0xD800 && c <= 0xDFFF) continue;
+    std::optional<std::string> expected;
+    if (next < icu.size() && icu[next].character == c) expected = Bytes(icu[next++].code);
+    const std::optional<std::string> encoded =
+        system.EncodeExactly(std::u16string(1, static_cast<char16_t>(c)));
+    if (encoded != expected)
+      differences.push_back(Hex(c) + ": " + (encoded ? Hex(Code(*encoded)) : "none") + ", ICU " +
+                            (expected ? Hex(Code(*expected)) : "none"));
+  }
+  EXPECT_GT(icu.size(), 21000u);
+  EXPECT_THAT(differences, ::testing::ElementsAre());
 }
 
 }  // namespace

@@ -12,3 +12,13 @@ struct IcuDecoding {
 
 // Every single byte and every lead byte (0x81-0xFE) with every trail byte (0x40-0xFE).
 std::span<const IcuDecoding> IcuCodePage936();
+
+// The bytes ICU gives one BMP character that code page 936 holds exactly: one byte, or a lead
+// and a trail byte as lead * 256 + trail.
+struct IcuEncoding {
+  unsigned character;
+  unsigned code;
+};
+
+// Every BMP character with an exact form, in order.
+std::span<const IcuEncoding> IcuCodePage936Encodings();
