@@ -55,3 +55,17 @@ test-asan: deps
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp \
 	  cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+
+# The core and the terminal tools for 64-bit Windows (mingw-w64), beside a Linux build of the
+# same tree that supplies the character data and the keyword file: the .exe files and
+# Database_Official_Dic.dll land in build/windows/app. windows-test runs the Windows test suites
+# under Wine, in a Wine prefix of its own (build/windows/wineprefix).
+WINDOWS_DEPS = g++-mingw-w64-x86-64-posix wine wine64 googletest
+.PHONY: windows windows-test
+windows: deps
+	bash scripts/install-deps.sh $(WINDOWS_DEPS)
+	cmake --preset windows
+	cmake --build --preset windows -j $(JOBS)
+
+windows-test: windows
+	ctest --preset windows -j $(JOBS)

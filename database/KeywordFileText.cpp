@@ -1,9 +1,5 @@
 #include "KeywordFileText.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <system_error>
 
@@ -25,31 +21,18 @@ TextEncoding DetectEncoding(std::string_view head) {
   return {kAnsiCodePage, 0, 1};
 }
 
-KeywordFileText::KeywordFileText(const std::string& path) {
-  // Non-blocking, so a pipe put in the file's place cannot hang the program.
-  fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd_ < 0) ThrowSystemError(errno, "open");
-  struct stat st {};
-  const int statError = fstat(fd_, &st) == 0 ? 0 : errno;
-  if (statError != 0 || !S_ISREG(st.st_mode)) {
-    close(fd_);
-    ThrowSystemError(statError != 0 ? statError : EINVAL, "fstat");
-  }
+KeywordFileText::KeywordFileText(const std::string& path) : file_(path) {
+  if (file_.OpenError() != 0) ThrowSystemError(file_.OpenError(), "open");
+  if (!file_.IsRegularFile()) ThrowSystemError(EINVAL, "fstat");
 }
-
-KeywordFileText::~KeywordFileText() { close(fd_); }
 
 bool KeywordFileText::ReadBytes(std::string& bytes) {
   const std::size_t start = bytes.size();
   bytes.resize(start + kReadSize);
-  for (;;) {
-    const ssize_t count = read(fd_, bytes.data() + start, kReadSize);
-    if (count >= 0) {
-      bytes.resize(start + static_cast<std::size_t>(count));
-      return count > 0;
-    }
-    if (errno != EINTR) ThrowSystemError(errno, "read");
-  }
+  const long long count = file_.Read(bytes.data() + start, kReadSize);
+  if (count < 0) ThrowSystemError(errno, "read");
+  bytes.resize(start + static_cast<std::size_t>(count));
+  return count > 0;
 }
 
 bool KeywordFileText::NextPiece(std::u16string& piece) {

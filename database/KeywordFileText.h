@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "CodePage.h"
+#include "ReadableFile.h"
 
 namespace quillane {
 
@@ -26,7 +27,6 @@ class KeywordFileText {
  public:
   // Throws std::system_error when the file cannot be opened or is not a regular file.
   explicit KeywordFileText(const std::string& path);
-  ~KeywordFileText();
   KeywordFileText(const KeywordFileText&) = delete;
   KeywordFileText& operator=(const KeywordFileText&) = delete;
 
@@ -38,7 +38,7 @@ class KeywordFileText {
   // Reads up to one buffer of bytes; false at the end of the file.
   bool ReadBytes(std::string& bytes);
 
-  int fd_ = -1;
+  ReadableFile file_;
   std::optional<CodePageConverter> decoder_;
   std::size_t unitSize_ = 1;
   std::string heldOver_;  // the bytes of a code unit cut at the end of the last read

@@ -1,10 +1,7 @@
 #include "SignatureFile.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-
 #include "ExecutablePath.h"
+#include "FileProbe.h"
 #include "LineBreaks.h"
 #include "PathErrors.h"
 #include "Unit_Tolvane_ListBox_Encryption.h"
@@ -17,10 +14,9 @@ enum class Presence { Missing, Present, Unknown };
 // A regular file, links followed. Errors that say nothing is there count as missing; any
 // other (search permission denied, say) means the file may exist but cannot be reached.
 Presence ProbeKeywordFile(const std::string& path) {
-  struct stat st {};
-  if (stat(path.c_str(), &st) == 0)
-    return S_ISREG(st.st_mode) ? Presence::Present : Presence::Missing;
-  return ErrorMeansAbsent(errno) ? Presence::Missing : Presence::Unknown;
+  const FileProbe probe = ProbeFile(path);
+  if (probe.error == 0) return probe.regularFile ? Presence::Present : Presence::Missing;
+  return ErrorMeansAbsent(probe.error) ? Presence::Missing : Presence::Unknown;
 }
 
 }  // namespace

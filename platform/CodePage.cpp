@@ -12,13 +12,21 @@ constexpr size_t kMaxBytesPerUnit = 4;  // no code page needs more bytes for one
 
 }  // namespace
 
+struct CodePageConverter::State {
+  UConverter* converter;
+};
+
 CodePageConverter::CodePageConverter(const char* codePageName) {
   UErrorCode status = U_ZERO_ERROR;
-  converter_ = ucnv_open(codePageName, &status);
+  UConverter* converter = ucnv_open(codePageName, &status);
   if (U_FAILURE(status)) throw std::runtime_error(std::string("unknown code page ") + codePageName);
+  state_ = new State{converter};
 }
 
-CodePageConverter::~CodePageConverter() { ucnv_close(converter_); }
+CodePageConverter::~CodePageConverter() {
+  ucnv_close(state_->converter);
+  delete state_;
+}
 
 void CodePageConverter::DecodePiece(std::string_view bytes, bool last, std::u16string& out) {
   const char* source = bytes.data();
@@ -30,16 +38,16 @@ void CodePageConverter::DecodePiece(std::string_view bytes, bool last, std::u16s
     out.resize(written + static_cast<size_t>(sourceEnd - source) + 16);
     UChar* target = out.data() + written;
     status = U_ZERO_ERROR;
-    ucnv_toUnicode(converter_, &target, out.data() + out.size(), &source, sourceEnd, nullptr, last,
-                   &status);
+    ucnv_toUnicode(state_->converter, &target, out.data() + out.size(), &source, sourceEnd, nullptr,
+                   last, &status);
     written = static_cast<size_t>(target - out.data());
   }
   out.resize(written);
-  if (last) ucnv_resetToUnicode(converter_);
+  if (last) ucnv_resetToUnicode(state_->converter);
 }
 
 std::u16string CodePageConverter::Decode(std::string_view bytes) {
-  ucnv_resetToUnicode(converter_);
+  ucnv_resetToUnicode(state_->converter);
   std::u16string out;
   DecodePiece(bytes, true, out);
   return out;
@@ -48,8 +56,9 @@ std::u16string CodePageConverter::Decode(std::string_view bytes) {
 std::string CodePageConverter::Encode(std::u16string_view text) {
   std::string out(text.size() * kMaxBytesPerUnit, '\0');
   UErrorCode status = U_ZERO_ERROR;
-  const int32_t written = ucnv_fromUChars(converter_, out.data(), static_cast<int32_t>(out.size()),
-                                          text.data(), static_cast<int32_t>(text.size()), &status);
+  const int32_t written =
+      ucnv_fromUChars(state_->converter, out.data(), static_cast<int32_t>(out.size()), text.data(),
+                      static_cast<int32_t>(text.size()), &status);
   out.resize(U_SUCCESS(status) ? static_cast<size_t>(written) : 0);
   return out;
 }
@@ -58,13 +67,14 @@ std::optional<std::string> CodePageConverter::EncodeExactly(std::u16string_view 
   UConverterFromUCallback oldAction = nullptr;
   const void* oldContext = nullptr;
   UErrorCode status = U_ZERO_ERROR;
-  ucnv_setFromUCallBack(converter_, UCNV_FROM_U_CALLBACK_STOP, nullptr, &oldAction, &oldContext,
-                        &status);
+  ucnv_setFromUCallBack(state_->converter, UCNV_FROM_U_CALLBACK_STOP, nullptr, &oldAction,
+                        &oldContext, &status);
   std::string out(text.size() * kMaxBytesPerUnit, '\0');
-  const int32_t written = ucnv_fromUChars(converter_, out.data(), static_cast<int32_t>(out.size()),
-                                          text.data(), static_cast<int32_t>(text.size()), &status);
+  const int32_t written =
+      ucnv_fromUChars(state_->converter, out.data(), static_cast<int32_t>(out.size()), text.data(),
+                      static_cast<int32_t>(text.size()), &status);
   UErrorCode restoreStatus = U_ZERO_ERROR;
-  ucnv_setFromUCallBack(converter_, oldAction, oldContext, nullptr, nullptr, &restoreStatus);
+  ucnv_setFromUCallBack(state_->converter, oldAction, oldContext, nullptr, nullptr, &restoreStatus);
   if (U_FAILURE(status)) return std::nullopt;
   out.resize(static_cast<size_t>(written));
   return out;

@@ -4,18 +4,18 @@
 #include <string>
 #include <string_view>
 
-struct UConverter;
-
 namespace quillane {
 
 // The stand-in for the Windows ANSI code page: code page 936 (GBK), the code page of the
 // program's language, so keyword files made on a Chinese-language Windows read the same here.
 inline constexpr const char* kAnsiCodePage = "windows-936";
 
-// Conversion between UTF-16 and one code page, through ICU.
+// Conversion between UTF-16 and one code page: through ICU on Linux, through
+// MultiByteToWideChar and WideCharToMultiByte on Windows (which knows code page 936 and the
+// Unicode forms "UTF-8", "UTF-16LE" and "UTF-16BE" by the names used here).
 class CodePageConverter {
  public:
-  // Throws std::runtime_error when ICU does not know the code page.
+  // Throws std::runtime_error when the system does not know the code page.
   explicit CodePageConverter(const char* codePageName);
   ~CodePageConverter();
   CodePageConverter(const CodePageConverter&) = delete;
@@ -35,7 +35,8 @@ class CodePageConverter {
   std::optional<std::string> EncodeExactly(std::u16string_view text);
 
  private:
-  UConverter* converter_;
+  struct State;  // the system's converter and what it holds between pieces
+  State* state_;
 };
 
 }  // namespace quillane

@@ -22,7 +22,9 @@ struct FolderIdentityHash {
   }
 };
 
-// An open folder, closed when the handle goes away.
+// An open folder, closed when the handle goes away. The descriptor is the system's file
+// descriptor on Linux; on Windows, which lists folders by path, the folder's number in the
+// process's table of open folders (win32/OpenFolderTable.h).
 class FolderHandle {
  public:
   FolderHandle() = default;

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "CodePointTables.h"
+
 namespace quillane {
 
 // Stand-in for the system's Traditional-to-Simplified character mapping: a one-for-one table
@@ -15,8 +17,8 @@ class SimplifiedChineseMap {
   // The table of the installed dictionary; an identity table when it cannot be loaded.
   static const SimplifiedChineseMap& Installed();
 
-  // Loads the table from an OpenCC .ocd2 character dictionary; identity on any failure.
-  explicit SimplifiedChineseMap(const std::string& dictionaryPath);
+  // The table of `pairs` (sorted by source); identity when there are none.
+  explicit SimplifiedChineseMap(std::span<const CodePointPair> pairs);
 
   void MapInPlace(std::span<char16_t> text) const;
   bool IsLoaded() const { return loaded_; }

@@ -5,6 +5,12 @@
 
 namespace quillane {
 
+// Whether the three bytes UTF-8 would give a surrogate (ED A0-BF 80-BF) count as one
+// character. On Windows they do: names are UTF-16 carried as WTF-8 (Wtf8.h), where those bytes
+// are one unpaired surrogate, shown as one U+FFFD. Elsewhere they are three ill-formed bytes,
+// as ICU and the W3C encoding standard count them.
+bool EncodedSurrogateIsOneCharacter();
+
 // UTF-8 to UTF-16; each ill-formed byte sequence becomes U+FFFD, so any byte string
 // (a file name from the system, say) yields a text.
 std::u16string Utf8ToUtf16(std::string_view bytes);

@@ -1,7 +1,5 @@
 #include "Unit_Tolvane_StringSearch.h"
 
-#include <unicode/utf16.h>
-
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -9,6 +7,7 @@
 #include "CaseMapping.h"
 #include "ContainsMatcher.h"
 #include "GlobMatch.h"
+#include "Utf16Units.h"
 
 namespace quillane {
 namespace {
@@ -56,7 +55,7 @@ class UnitPresence {
 // Surrogates are left to the matcher, since their case mapping works on whole pairs.
 bool MayMatch(const UnitPresence& text, std::u16string_view keyword) {
   for (char16_t unit : keyword) {
-    if (unit == u'*' || unit == u'?' || U16_IS_SURROGATE(unit)) continue;
+    if (unit == u'*' || unit == u'?' || IsSurrogate(unit)) continue;
     if (!text.MayHold(LowerCaseUnit(unit))) return false;
   }
   return true;

@@ -1,18 +1,22 @@
 #include "Diagnostics.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "Terminal.h"
 #include "TerminalEscape.h"
 
 namespace quillane {
 namespace {
 
 void PrintLine(std::string_view kind, std::string_view message) {
-  std::fprintf(stderr, "quillane-scan: %.*s%.*s\n", static_cast<int>(kind.size()), kind.data(),
-               static_cast<int>(message.size()), message.data());
+  std::string line = "quillane-scan: ";
+  line += kind;
+  line += message;
+  line += '\n';
+  std::fflush(stderr);
+  WriteText(fileno(stderr), line);  // a message that cannot be written has nowhere else to go
 }
 
 }  // namespace
@@ -23,7 +27,7 @@ void PrintWarning(std::string_view message) { PrintLine("warning: ", message); }
 
 void WarnFolderNotListed(std::string_view folder, int error) {
   std::string message;
-  if (::isatty(STDERR_FILENO) == 1)
+  if (IsTerminal(fileno(stderr)))
     AppendEscapedForTerminal(folder, message);
   else
     message.assign(folder);

@@ -1,8 +1,8 @@
 #include "OutputStream.h"
 
-#include <unistd.h>
-
 #include <cerrno>
+
+#include "Terminal.h"
 
 namespace quillane {
 namespace {
@@ -23,10 +23,10 @@ void OutputStream::EndLine() {
 void OutputStream::Flush() {
   size_t done = 0;
   while (error_ == 0 && done < buffer_.size()) {
-    const ssize_t written = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+    const long long written = WriteText(fd_, std::string_view(buffer_).substr(done));
     if (written >= 0)
       done += static_cast<size_t>(written);
-    else if (errno != EINTR)
+    else
       error_ = errno;
   }
   buffer_.clear();

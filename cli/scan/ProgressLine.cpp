@@ -1,10 +1,9 @@
 #include "ProgressLine.h"
 
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <cstdio>
 
+#include "Terminal.h"
 #include "TerminalEscape.h"
 #include "Utf.h"
 
@@ -13,12 +12,6 @@ namespace {
 
 constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
 constexpr std::string_view kClearLine = "\r\x1b[K";
-
-size_t TerminalColumns() {
-  winsize size{};
-  if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
-  return 80;
-}
 
 // Columns a code point takes; East Asian scripts count two, which may overestimate.
 size_t Columns(char32_t c) { return c < 0x1100 ? 1 : 2; }
@@ -44,7 +37,7 @@ std::string_view TailThatFits(std::string_view text, size_t columns) {
 
 void WriteAll(std::string_view bytes) {
   while (!bytes.empty()) {
-    const ssize_t written = ::write(STDERR_FILENO, bytes.data(), bytes.size());
+    const long long written = WriteText(fileno(stderr), bytes);
     if (written <= 0) return;  // a progress line is not worth retrying
     bytes.remove_prefix(static_cast<size_t>(written));
   }
@@ -53,7 +46,9 @@ void WriteAll(std::string_view bytes) {
 }  // namespace
 
 ProgressLine::ProgressLine(bool enabled, bool clearBeforeOutput)
-    : enabled_(enabled), clearBeforeOutput_(clearBeforeOutput), width_(TerminalColumns()) {}
+    : enabled_(enabled),
+      clearBeforeOutput_(clearBeforeOutput),
+      width_(TerminalColumns(fileno(stderr))) {}
 
 void ProgressLine::Update(uint64_t examined, uint64_t hits, std::u16string_view path) {
   if (!enabled_) return;

@@ -26,6 +26,8 @@ constexpr const char* kFooter =
     "  backslash); otherwise the bytes of the path are written as they are.\n"
     "  每个命中在标准输出占一行 \"发现可疑文件:路径\". 标准输出是终端时, 文件名中的控制字符\n"
     "  以转义形式显示 (\\n \\t \\e \\xNN, 反斜杠显示为 \\\\); 否则按原始字节输出.\n"
+    "  On Windows a console shows the text as such (UTF-16); redirected, it is UTF-8 bytes.\n"
+    "  在 Windows 上, 控制台直接显示文字; 重定向时输出 UTF-8 字节.\n"
     "  --json writes one JSON object per line: {\"type\":\"hit\",\"path\",\"keyword\"}, with\n"
     "  \"path_base64\" holding the raw bytes when the name is not valid UTF-8, and a last\n"
     "  {\"type\":\"summary\",\"examined\",\"hits\",\"unreadable_folders\",\"interrupted\"}.\n"

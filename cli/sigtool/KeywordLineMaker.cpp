@@ -1,8 +1,5 @@
 #include "KeywordLineMaker.h"
 
-#include <unicode/uchar.h>
-#include <unicode/utf16.h>
-
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -10,7 +7,9 @@
 #include "KeywordLineEncryption.h"
 #include "SignatureFile.h"
 #include "SigtoolError.h"
+#include "UnicodeData.h"
 #include "Utf.h"
+#include "Utf16Units.h"
 
 namespace quillane {
 namespace {
@@ -24,11 +23,10 @@ std::string CodePointName(char32_t codePoint) {
 // Why the keyword file could not keep `text`, or nothing when no character is to blame.
 std::optional<std::string> UnkeepableCharacter(std::u16string_view text) {
   for (std::size_t i = 0; i < text.size();) {
-    UChar32 c = 0;
-    U16_NEXT(text.data(), i, text.size(), c);
+    const char32_t c = NextCodePoint(text, i);
     if (c == u'\r') return "keyword holds a carriage return, which would split it in two";
     if (c == u'\0') return "keyword holds NUL, which would end it early";
-    if (u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT))
+    if (IsDefaultIgnorable(c))
       return "keyword holds the invisible character " + CodePointName(c) + ", which would be lost";
   }
   return std::nullopt;

@@ -1,14 +1,11 @@
 #include "PlainListFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <string_view>
 
 #include "KeywordList.h"
+#include "ReadableFile.h"
 #include "SigtoolError.h"
 
 namespace quillane {
@@ -43,42 +40,19 @@ class LineLengthGuard {
   std::size_t lineLength_ = 0;
 };
 
-class ReadOnlyFile {
- public:
-  explicit ReadOnlyFile(const std::string& path)
-      : fd_(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {}
-  ~ReadOnlyFile() {
-    if (fd_ >= 0) close(fd_);
-  }
-  ReadOnlyFile(const ReadOnlyFile&) = delete;
-  ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
-
-  int fd() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 }  // namespace
 
 std::string ReadPlainListFile(const std::string& path) {
-  // Opening a FIFO without O_NONBLOCK waits for a writer; this open never waits.
-  const ReadOnlyFile file(path);
-  if (file.fd() < 0) ThrowCannotRead(path, errno);
-  struct stat st {};
-  if (fstat(file.fd(), &st) != 0) ThrowCannotRead(path, errno);
-  if (!S_ISREG(st.st_mode)) throw SigtoolError("cannot read " + path + ": not a regular file");
+  ReadableFile file(path);
+  if (file.OpenError() != 0) ThrowCannotRead(path, file.OpenError());
+  if (!file.IsRegularFile()) throw SigtoolError("cannot read " + path + ": not a regular file");
 
   std::string text;
   LineLengthGuard guard(path);
   for (;;) {
     const std::size_t start = text.size();
     text.resize(start + kReadSize);
-    const ssize_t count = read(file.fd(), text.data() + start, kReadSize);
-    if (count < 0 && errno == EINTR) {
-      text.resize(start);
-      continue;
-    }
+    const long long count = file.Read(text.data() + start, kReadSize);
     if (count < 0) ThrowCannotRead(path, errno);
     text.resize(start + static_cast<std::size_t>(count));
     if (count == 0) return text;

@@ -38,21 +38,5 @@ TEST(SimplifiedChinese, EveryUnitKeepsTheLength) {
   EXPECT_EQ(ToSimplifiedChinese(all).size(), all.size());
 }
 
-TEST(SimplifiedChinese, MissingDictionaryLeavesTextUnchanged) {
-  const SimplifiedChineseMap map("/nonexistent/TSCharacters.ocd2");
-  EXPECT_FALSE(map.IsLoaded());
-  std::u16string text = u"電影.avi";
-  map.MapInPlace(text);
-  EXPECT_EQ(text, u"電影.avi");
-}
-
-TEST(SimplifiedChinese, DamagedDictionaryLeavesTextUnchanged) {
-  const SimplifiedChineseMap map("/proc/self/status");  // exists, but is no dictionary
-  EXPECT_FALSE(map.IsLoaded());
-  std::u16string text = u"體育.avi";
-  map.MapInPlace(text);
-  EXPECT_EQ(text, u"體育.avi");
-}
-
 }  // namespace
 }  // namespace quillane

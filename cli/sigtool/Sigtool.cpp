@@ -1,0 +1,79 @@
+// quillane-sigtool: makes and reads the keyword file the program loads at start.
+#include "Sigtool.h"
+
+#include <CLI/CLI.hpp>
+#include <exception>
+#include <string>
+
+#include "KeywordList.h"
+#include "SignatureFile.h"
+#include "SigtoolCommands.h"
+#include "SigtoolError.h"
+#include "ToolOutput.h"
+#include "Utf.h"
+
+namespace quillane {
+namespace {
+
+constexpr int kExitSuccess = 0;
+constexpr int kExitError = 2;
+
+}  // namespace
+
+int RunSigtool(int argc, char** argv) {
+  CLI::App app("Makes and reads the keyword file Database_Official_Dic.dll.", "quillane-sigtool");
+  app.footer(
+      "build refuses a keyword that would not load back exactly as written: one holding a\n"
+      "carriage return, NUL or an invisible character (U+200B, U+00AD, U+FEFF, ...), or a\n"
+      "character code page 936 lacks; and a line longer than " +
+      std::to_string(kMaxListLineBytes) +
+      " bytes. OUT is replaced whole or\n"
+      "not at all; if OUT exists it must be a regular file or a symbolic link (the link itself\n"
+      "is replaced, never its target).\n"
+      "list warns on stderr about each line that does not decrypt: it loads as an empty\n"
+      "keyword, which matches every file.\n"
+      "Exit status: 0 on success, 2 on an error (a file that cannot be read or written, a\n"
+      "keyword that cannot be kept, output that cannot be written, a wrong command line).\n"
+      "A reader that stops reading early, such as head, is no error.");
+  app.require_subcommand(1);
+
+  std::string passPhraseUtf8 = Utf16ToUtf8(DatabasePassPhrase());
+  std::string listPath, outPath, filePath;
+
+  CLI::App* build =
+      app.add_subcommand("build", "Encrypt a plain UTF-8 keyword list into a keyword file");
+  build->add_option("LIST", listPath, "Plain list: one keyword per line, '#' starts a comment")
+      ->required();
+  build->add_option("OUT", outPath, "Keyword file to write")->required();
+  build->add_option("--pass-phrase", passPhraseUtf8, "Pass phrase instead of the build setting");
+
+  CLI::App* list =
+      app.add_subcommand("list", "Print the signature list loaded from a keyword file");
+  list->add_option("FILE", filePath, "Keyword file to read")->required();
+  list->add_option("--pass-phrase", passPhraseUtf8, "Pass phrase instead of the build setting");
+
+  try {
+    try {
+      app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+      if (error.get_exit_code() != 0) {
+        ReportError(error.what());
+        return kExitError;
+      }
+      app.exit(error);  // --help
+      FlushStandardOutput();
+      return kExitSuccess;
+    }
+
+    const std::u16string passPhrase = Utf8ToUtf16(passPhraseUtf8);
+    if (build->parsed()) BuildKeywordFile(listPath, outPath, passPhrase);
+    if (list->parsed()) ListKeywordFile(filePath, passPhrase);
+    FlushStandardOutput();
+  } catch (const std::exception& error) {
+    ReportError(error.what());
+    return kExitError;
+  }
+  return kExitSuccess;
+}
+
+}  // namespace quillane

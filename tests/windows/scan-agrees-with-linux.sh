@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The Windows quillane-scan under Wine gives the same hit lines, JSON Lines and status line
+# as the Linux one on the same tree: Traditional names, mixed case, wildcards, names Windows
+# cannot hold (a colon, a backslash), and folder links that lead back. A name whose bytes are
+# not UTF-8 has no UTF-16 form: Windows sees U+FFFD in its place, where Linux writes the bytes.
+# Usage: scan-agrees-with-linux.sh LINUX_SCAN WINDOWS_SCAN WINE_RUN WINE_PREFIX
+# (each program with the keyword file built beside it)
+set -euo pipefail
+linux=$1 windows=$2 wine_run=$3 prefix=$4
+
+tree=$(mktemp -d)
+trap 'rm -rf "$tree"' EXIT
+cd "$tree"
+
+printf '%s\n' 'foo' '电影' 'a*b' 'c?d' '图片' > keywords.txt
+make_file() { mkdir -p "$(dirname "$1")" && : > "$1"; }
+# One chain of folders to one file under each folder given, so that both systems walk them in
+# the order given: Windows lists a folder's names sorted, Linux in the file system's order.
+make_file '第一/影片/電影.avi'  # a Chinese folder given on the command line
+make_file 'two/Mixed/FOO.Txt'
+make_file 'three/x/AXXB.MP4'
+make_file 'four/c1d.jpg'
+make_file 'five/bad:name電影.txt'
+make_file 'six/back\slash電影.txt'
+make_file 'seven/資料/色情圖片.JPG'
+make_file 'eight/nothing.txt'
+make_file 'nine/電影.doc'
+make_file 'ten/loop/電影.txt'
+ln -s .. ten/loop/back
+ln -s "$tree/ten" ten/loop/top
+ordered=(第一 two three four five six seven eight nine ten)
+# Everything in one folder as well, where only the set of lines can agree.
+mkdir all && cp -r "${ordered[@]}" all/
+
+failed=0
+compare() {
+  local what=$1
+  shift
+  local linux_status=0 windows_status=0
+  "$linux" --no-progress "$@" >linux.out 2>linux.err || linux_status=$?
+  "$wine_run" "$prefix" "$windows" --no-progress "$@" >windows.out 2>windows.err ||
+    windows_status=$?
+  if [ "$what" = sorted ]; then
+    sort -o linux.out linux.out
+    sort -o windows.out windows.out
+  fi
+  if ! cmp -s linux.out windows.out || ! cmp -s linux.err windows.err ||
+    [ "$linux_status" != "$windows_status" ]; then
+    echo "FAIL ($what): $*" >&2
+    echo "exit status: Linux $linux_status, Windows $windows_status" >&2
+    diff linux.out windows.out >&2 || true
+    diff linux.err windows.err >&2 || true
+    failed=1
+  fi
+}
+
+compare ordered --keywords keywords.txt "${ordered[@]}"
+compare ordered --keywords keywords.txt --json "${ordered[@]}"
+compare sorted --keywords keywords.txt all
+compare ordered --keywords keywords.txt eight
+# The keyword file beside each program, made from the shipped list.
+compare ordered "${ordered[@]}"
+# A folder or a keyword file that is not there: an error on both, with the same message.
+compare ordered --keywords keywords.txt missing-folder
+compare ordered --database missing.dll two
+
+# The tree really holds what the comparison is about.
+"$linux" --no-progress --keywords keywords.txt "${ordered[@]}" >linux.out 2>/dev/null || true
+[ "$(wc -l <linux.out)" -eq 8 ] || { echo "FAIL: expected 8 hits on Linux" >&2; failed=1; }
+
+make_file "eleven/$(printf 'bad\xff')電影.txt"
+"$linux" --no-progress --keywords keywords.txt eleven >linux.out 2>/dev/null || true
+LC_ALL=C sed -i 's/\xff/\xef\xbf\xbd/' linux.out
+"$wine_run" "$prefix" "$windows" --no-progress --keywords keywords.txt eleven \
+  >windows.out 2>/dev/null || true
+cmp -s linux.out windows.out || { echo "FAIL: a name that is not UTF-8" >&2; failed=1; }
+exit "$failed"
