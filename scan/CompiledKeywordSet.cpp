@@ -1,7 +1,5 @@
 #include "CompiledKeywordSet.h"
 
-#include <unicode/utf16.h>
-
 #include <algorithm>
 #include <cstring>
 #include <deque>
@@ -9,6 +7,7 @@
 
 #include "CaseMapping.h"
 #include "ContainsPattern.h"
+#include "Utf16Units.h"
 
 namespace quillane {
 namespace {
@@ -245,7 +244,7 @@ std::optional<size_t> CompiledKeywordSet::FirstMatch(std::u16string_view foldedP
   // Only what differs from the last text is lowered again (a pair whose trail differs is
   // lowered anew as a whole).
   size_t same = CommonPrefixLength(foldedPath, previousFolded_);
-  if (same > 0 && U16_IS_LEAD(foldedPath[same - 1])) --same;
+  if (same > 0 && IsLeadSurrogate(foldedPath[same - 1])) --same;
   lowered_.assign(previous_, 0, same);
   lowered_.append(foldedPath.substr(same));
   LowerCaseInPlace(std::span<char16_t>(lowered_).subspan(same));

@@ -8,7 +8,11 @@
 
 namespace quillane {
 
-FolderListing::FolderListing(const FolderHandle& folder) {
+void FolderListing::Read(const FolderHandle& folder) {
+  names_.clear();
+  entries_.clear();
+  folderEnd_ = 0;
+  error_ = 0;
   const std::wstring pattern = OpenFolderTable::Instance().At(folder.Descriptor()).path + L'*';
   WIN32_FIND_DATAW found{};
   const HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
