@@ -34,23 +34,9 @@ OpenedFolder Opened(int fd) {
 
 }  // namespace
 
-FolderHandle& FolderHandle::operator=(FolderHandle&& other) noexcept {
-  if (this != &other) {
-    Close();
-    fd_ = other.Release();
-  }
-  return *this;
-}
-
 void FolderHandle::Close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
-}
-
-int FolderHandle::Release() {
-  const int fd = fd_;
-  fd_ = -1;
-  return fd;
 }
 
 OpenedFolder OpenFolder(const std::string& path) {

@@ -30,7 +30,13 @@ class FolderHandle {
   FolderHandle() = default;
   explicit FolderHandle(int fd) : fd_(fd) {}
   FolderHandle(FolderHandle&& other) noexcept : fd_(other.Release()) {}
-  FolderHandle& operator=(FolderHandle&& other) noexcept;
+  FolderHandle& operator=(FolderHandle&& other) noexcept {
+    if (this != &other) {
+      Close();
+      fd_ = other.Release();
+    }
+    return *this;
+  }
   FolderHandle(const FolderHandle&) = delete;
   FolderHandle& operator=(const FolderHandle&) = delete;
   ~FolderHandle() { Close(); }
@@ -40,7 +46,11 @@ class FolderHandle {
   void Close();
 
  private:
-  int Release();
+  int Release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
   int fd_ = -1;
 };
 
