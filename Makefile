@@ -67,5 +67,8 @@ windows: deps
 	cmake --preset windows
 	cmake --build --preset windows -j $(JOBS)
 
+# A test that fails is run once more: Wine's server can end between two tests just as the
+# next one connects ("recvmsg: Connection reset by peer"), which fails that test for no fault
+# of its own. A real fault fails both runs.
 windows-test: windows
-	ctest --preset windows -j $(JOBS)
+	ctest --preset windows -j $(JOBS) --repeat until-pass:2
