@@ -241,22 +241,19 @@ size_t CompiledKeywordSet::FindSegment(const WildcardKeyword& keyword,
 }
 
 std::optional<size_t> CompiledKeywordSet::FirstMatch(std::u16string_view foldedPath) {
-  // Only what differs from the last text is lowered again (a pair whose trail differs is
-  // lowered anew as a whole).
-  size_t same = CommonPrefixLength(foldedPath, previousFolded_);
-  if (same > 0 && IsLeadSurrogate(foldedPath[same - 1])) --same;
-  lowered_.assign(previous_, 0, same);
-  lowered_.append(foldedPath.substr(same));
-  LowerCaseInPlace(std::span<char16_t>(lowered_).subspan(same));
+  // Only what differs from the last text is lowered again, and the pass resumes there (a pair
+  // whose trail differs is lowered anew as a whole).
+  size_t shared = CommonPrefixLength(foldedPath, previousFolded_);
+  if (shared > 0 && IsLeadSurrogate(foldedPath[shared - 1])) --shared;
+  lowered_.resize(shared);
+  lowered_.append(foldedPath.substr(shared));
+  LowerCaseInPlace(std::span<char16_t>(lowered_).subspan(shared));
   previousFolded_.assign(foldedPath);
   if (++call_ == 0) {  // the stamps wrapped: forget them all
     std::fill(seenStamp_.begin(), seenStamp_.end(), 0);
     call_ = 1;
   }
 
-  // Resume after the beginning this text shares with the last one.
-  const size_t shared = same + CommonPrefixLength(std::u16string_view(lowered_).substr(same),
-                                                  std::u16string_view(previous_).substr(same));
   progress_.resize(std::max(progress_.size(), lowered_.size() + 1));
   Progress at = progress_[shared];
   candidates_.resize(at.candidates);
@@ -275,8 +272,7 @@ std::optional<size_t> CompiledKeywordSet::FirstMatch(std::u16string_view foldedP
     at.occurrences = overBudget_ ? kNone : static_cast<uint32_t>(occurrences_.size());
     progress_[i + 1] = at;
   }
-  std::swap(lowered_, previous_);
-  const std::u16string& text = previous_;
+  const std::u16string& text = lowered_;
 
   // Wildcard keywords before the first plain hit, in list order: found ones and the
   // always-tried ones.

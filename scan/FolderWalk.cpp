@@ -12,22 +12,24 @@ FolderWalk::FolderWalk(ScanHost& host, std::u16string_view masks, WalkRules rule
                        size_t handleBudget)
     : host_(host), masks_(masks), rules_(rules), handleBudget_(handleBudget) {}
 
-void FolderWalk::Walk(ScanPath path) {
+OpenedFolder OpenWalkRoot(ScanHost& host, const ScanPath& path) {
   OpenedFolder folder = OpenFolder(path.native);
-  if (!folder) {
-    if (!ErrorMeansAbsent(folder.error)) host_.FolderNotListed(path, folder.error);
-    return;
-  }
-  if (HoldsNoUserFiles(folder.handle) || !Claim(folder.identity, path)) return;
+  if (!folder && !ErrorMeansAbsent(folder.error)) host.FolderNotListed(path, folder.error);
+  if (folder && HoldsNoUserFiles(folder.handle)) folder.handle.Close();
+  return folder;
+}
+
+void FolderWalk::Walk(ScanPath path) {
+  OpenedFolder folder = OpenWalkRoot(host_, path);
+  if (!folder || !Claim(folder.identity, path)) return;
   const uint64_t fileSystem = folder.identity.device;
   WalkOpened(std::move(folder), std::move(path), fileSystem);
 }
 
 void FolderWalk::WalkOpened(OpenedFolder folder, ScanPath path, uint64_t fileSystem) {
   fileSystem_ = fileSystem;
-  std::string name = path.native;
   path_ = std::move(path);
-  Push(std::move(folder), std::move(name));
+  Push(std::move(folder), {});
   Run();
 }
 
@@ -39,7 +41,7 @@ void FolderWalk::NotListed(const ScanPath& folder, std::optional<FolderIdentity>
   host_.FolderNotListed(folder, error);
 }
 
-bool FolderWalk::HandOver(OpenedFolder&, const ScanPath&, uint64_t) { return false; }
+bool FolderWalk::HandOver(OpenedFolder&, const ScanPath&) { return false; }
 
 void FolderWalk::Run() {
   while (depth_ > 0) {
@@ -146,7 +148,7 @@ void FolderWalk::TryEnter(size_t parent, const char* name) {
   // The pseudo-file systems are told apart by type, which only changes where devices do.
   if (folder.identity.device != level.identity.device && HoldsNoUserFiles(folder.handle)) return;
   if (!Claim(folder.identity, path_)) return;
-  if (HandOver(folder, path_, fileSystem_)) return;
+  if (HandOver(folder, path_)) return;
   Push(std::move(folder), name);
 }
 

@@ -24,6 +24,10 @@ struct WalkRules {
   bool oneFileSystem = false;
 };
 
+// Opens the folder a walk starts from. A folder that is there but cannot be opened is reported
+// to the host; a kernel pseudo-file system comes back closed, as there is nothing to walk.
+OpenedFolder OpenWalkRoot(ScanHost& host, const ScanPath& path);
+
 // A depth-first walk of one folder tree in the order the system lists entries. Each folder
 // (same device and inode) is entered at most once, however it is reached, so links that lead
 // back or branch cannot make a walk endless; the kernel's pseudo-file systems are not entered.
@@ -47,7 +51,7 @@ class FolderWalk {
   // Whether the walk enters a folder met for the first time; by default each folder once.
   virtual bool Claim(const FolderIdentity& folder, const ScanPath& path);
   // Takes a claimed folder off the walk's hands to be walked elsewhere; by default never.
-  virtual bool HandOver(OpenedFolder& folder, const ScanPath& path, uint64_t fileSystem);
+  virtual bool HandOver(OpenedFolder& folder, const ScanPath& path);
   // A folder that could not be listed: met for the first time and not opened (`firstMet`,
   // when its identity could be read), or entered and its listing broke off. By default the
   // host hears of it.
@@ -58,7 +62,7 @@ class FolderWalk {
 
  private:
   struct Level {
-    std::string name;  // as listed in its parent; the whole path for the first level
+    std::string name;  // as listed in its parent; none for the first, which keeps its handle
     FolderIdentity identity;
     FolderHandle handle;  // closed once the level opens no more subfolders, or to save handles
     FolderListing listing;

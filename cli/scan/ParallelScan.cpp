@@ -7,7 +7,6 @@
 #include <unordered_set>
 
 #include "FileMasks.h"
-#include "PathErrors.h"
 #include "ScanTask.h"
 #include "StopSignal.h"
 
@@ -157,7 +156,7 @@ class TaskWalk : public FolderWalk {
     host_.Record(scan_event::Revisit{path, folder});
     return false;
   }
-  bool HandOver(OpenedFolder& folder, const ScanPath& path, uint64_t) override {
+  bool HandOver(OpenedFolder& folder, const ScanPath& path) override {
     if (!shared_.queue.Hungry()) return false;
     auto task = std::make_unique<ScanTask>(std::move(folder), path);
     shared_.queue.Push(task.get());
@@ -216,11 +215,7 @@ class Replay {
     std::vector<ScanEvent> events;
     while (task.Take(events)) {
       for (ScanEvent& event : events) {
-        if (!skipping && host_.StopRequested()) {
-          unreplayed_.push_back(std::move(events));
-          return false;
-        }
-        if (!Event(event, skipping)) {
+        if ((!skipping && host_.StopRequested()) || !Event(event, skipping)) {
           unreplayed_.push_back(std::move(events));
           return false;
         }
@@ -259,11 +254,8 @@ class Replay {
   }
 
   void Walk(const ScanPath& folder) {
-    OpenedFolder opened = OpenFolder(folder.native);
-    if (!opened) {
-      if (!ErrorMeansAbsent(opened.error)) host_.FolderNotListed(folder, opened.error);
-      return;
-    }
+    OpenedFolder opened = OpenWalkRoot(host_, folder);
+    if (!opened) return;
     ReplayWalk(host_, shared_.rules, handleBudget_, met_)
         .WalkOpened(std::move(opened), folder, fileSystem_);
   }
@@ -280,12 +272,8 @@ class Replay {
 }  // namespace
 
 void ScanFolderInParallel(TerminalScanHost& host, ScanPath folder, WalkRules rules, size_t jobs) {
-  OpenedFolder root = OpenFolder(folder.native);
-  if (!root) {
-    if (!ErrorMeansAbsent(root.error)) host.FolderNotListed(folder, root.error);
-    return;
-  }
-  if (HoldsNoUserFiles(root.handle)) return;
+  OpenedFolder root = OpenWalkRoot(host, folder);
+  if (!root) return;
   const uint64_t fileSystem = root.identity.device;
 
   // Every thread, this one included, walks with its share of the handles.
