@@ -26,5 +26,5 @@ target_sources(quillane_platform PRIVATE
 )
 target_include_directories(quillane_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/tables)
-# The message queue is for the Windows window to come; it is the only Windows header others use.
+# The message queue is the only Windows header that others (the window's back end) use.
 target_include_directories(quillane_platform PUBLIC ${CMAKE_CURRENT_LIST_DIR}/public)

@@ -7,6 +7,7 @@ namespace quillane {
 void Win32MessageQueue::ProcessMessages() {
   MSG message{};
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (PreTranslateMessage(message)) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }

@@ -2,6 +2,8 @@
 
 #include "MessageQueue.h"
 
+struct tagMSG;
+
 namespace quillane {
 
 // The calling thread's Win32 message queue: PeekMessage and DispatchMessage serve what is
@@ -11,6 +13,10 @@ class Win32MessageQueue : public MessageQueue {
   void ProcessMessages() override;
   bool WaitForInput(int32_t milliseconds) override;
   uint32_t TickCount() override;
+
+ protected:
+  // Sees each message before it is translated and dispatched; true when it took it.
+  virtual bool PreTranslateMessage(tagMSG& /*message*/) { return false; }
 };
 
 }  // namespace quillane
