@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "FolderScan.h"
 #include "GlobMatch.h"
 
 namespace quillane {
@@ -41,7 +42,8 @@ std::optional<std::string> AsciiTail(std::u16string_view mask) {
   if (!IsStarThenLiteral(mask)) return std::nullopt;
   std::string tail;
   for (const char16_t unit : mask.substr(1)) {
-    if (unit >= 0x80 || unit == u'/') return std::nullopt;
+    if (unit >= 0x80 || unit == u'/' || unit == static_cast<char16_t>(kFolderSeparator))
+      return std::nullopt;
     tail.push_back(static_cast<char>(unit));
   }
   return tail;

@@ -7,7 +7,11 @@
 namespace quillane {
 
 // The folder separator of this system, appended to folders and joined into paths.
+#ifdef _WIN32
+inline constexpr char kFolderSeparator = '\\';
+#else
 inline constexpr char kFolderSeparator = '/';
+#endif
 
 // A path given by the system's bytes, with its text form.
 ScanPath MakeScanPath(std::string native);

@@ -44,6 +44,8 @@ void RemoveAt(int parent, const char* name) {
 
 }  // namespace
 
+std::string TempTree::Path(const std::string& relative) const { return root_ + "/" + relative; }
+
 TempTree::TempTree(const std::string& parent) {
   const fs::path base = parent.empty() ? fs::temp_directory_path() : fs::path(parent);
   std::string pattern = (base / "quillane-test-XXXXXX").string();

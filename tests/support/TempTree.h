@@ -12,8 +12,9 @@ class TempTree {
   TempTree& operator=(const TempTree&) = delete;
 
   const std::string& root() const { return root_; }
-  // Absolute path of a path relative to the root.
-  std::string Path(const std::string& relative) const { return root_ + "/" + relative; }
+  // Absolute path of a path relative to the root ('/' between its names), joined with the
+  // system's own folder separator.
+  std::string Path(const std::string& relative) const;
 
   // Each creates the missing parent folders first.
   void File(const std::string& relative, const std::string& content = "") const;

@@ -3,6 +3,8 @@
 # as the Linux one on the same tree: Traditional names, mixed case, wildcards, names Windows
 # cannot hold (a colon, a backslash), and folder links that lead back. A name whose bytes are
 # not UTF-8 has no UTF-16 form: Windows sees U+FFFD in its place, where Linux writes the bytes.
+# Windows joins names with a backslash: the Linux paths get the same separator before they are
+# compared (a Linux name cannot hold a slash, so every slash in them is a separator).
 # Usage: scan-agrees-with-linux.sh LINUX_SCAN WINDOWS_SCAN WINE_RUN WINE_PREFIX
 # (each program with the keyword file built beside it)
 set -euo pipefail
@@ -32,6 +34,11 @@ ordered=(第一 two three four five six seven eight nine ten)
 # Everything in one folder as well, where only the set of lines can agree.
 mkdir all && cp -r "${ordered[@]}" all/
 
+# Writes the Linux output FILE with Windows' separator, escaped as JSON wants when `json` is given.
+windows_separators() {
+  if [ "${2-}" = json ]; then sed -i 's|/|\\\\|g' "$1"; else sed -i 's|/|\\|g' "$1"; fi
+}
+
 failed=0
 compare() {
   local what=$1
@@ -40,6 +47,10 @@ compare() {
   "$linux" --no-progress "$@" >linux.out 2>linux.err || linux_status=$?
   "$wine_run" "$prefix" "$windows" --no-progress "$@" >windows.out 2>windows.err ||
     windows_status=$?
+  local format=plain
+  case " $* " in *" --json "*) format=json ;; esac
+  windows_separators linux.out "$format"
+  windows_separators linux.err
   if [ "$what" = sorted ]; then
     sort -o linux.out linux.out
     sort -o windows.out windows.out
@@ -71,6 +82,7 @@ compare ordered --database missing.dll two
 make_file "eleven/$(printf 'bad\xff')電影.txt"
 "$linux" --no-progress --keywords keywords.txt eleven >linux.out 2>/dev/null || true
 LC_ALL=C sed -i 's/\xff/\xef\xbf\xbd/' linux.out
+windows_separators linux.out
 "$wine_run" "$prefix" "$windows" --no-progress --keywords keywords.txt eleven \
   >windows.out 2>/dev/null || true
 cmp -s linux.out windows.out || { echo "FAIL: a name that is not UTF-8" >&2; failed=1; }

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -27,6 +28,12 @@ std::string Bytes(const fs::path& path) {
 }
 
 }  // namespace
+
+std::string TempTree::Path(const std::string& relative) const {
+  std::string path = root_ + "\\" + relative;
+  std::replace(path.begin() + static_cast<std::ptrdiff_t>(root_.size()), path.end(), '/', '\\');
+  return path;
+}
 
 TempTree::TempTree(const std::string& parent) {
   const fs::path base = parent.empty() ? fs::temp_directory_path() : Native(parent);
@@ -69,7 +76,7 @@ std::string TempTree::DeepFile(const std::string& under, const std::string& fold
   const std::wstring name = Native(folderName).native();
   for (int level = 0; level < levels; ++level) {
     path += L"\\" + name;
-    result += "/" + folderName;
+    result += "\\" + folderName;
     if (!CreateDirectoryW(path.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
       throw std::runtime_error("cannot make the deep folders");
   }
@@ -78,5 +85,5 @@ std::string TempTree::DeepFile(const std::string& under, const std::string& fold
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot make the deep file");
   CloseHandle(file);
-  return result + "/" + fileName;
+  return result + "\\" + fileName;
 }
