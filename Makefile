@@ -70,5 +70,9 @@ windows: deps
 # A test that fails is run once more: Wine's server can end between two tests just as the
 # next one connects ("recvmsg: Connection reset by peer"), which fails that test for no fault
 # of its own. A real fault fails both runs.
+#
+# The window's tests need an X server: all of them share one Xvfb, and a Wine server left from an
+# earlier run (bound to an X server gone since) is ended first.
 windows-test: windows
-	ctest --preset windows -j $(JOBS) --repeat until-pass:2
+	WINEPREFIX=$(CURDIR)/build/windows/wineprefix wineserver -k 2>/dev/null || true
+	xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset windows -j $(JOBS) --repeat until-pass:2

@@ -8,13 +8,19 @@ shift
 export WINEDEBUG=-all
 # No dialogs for a missing Mono or Gecko: the programs need neither.
 export WINEDLLOVERRIDES="mscoree,mshtml="
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
+# Made once, with the settings for the window (wine-prefix-settings.sh); the mark is written last.
+ready="$WINEPREFIX/quillane-prefix-ready"
+if [ ! -f "$ready" ]; then
   mkdir -p "$WINEPREFIX"
   # Several tests may start at once; one of them makes the prefix, the others wait for it.
   (
     flock 9
-    [ -f "$WINEPREFIX/system.reg" ] || wineboot --init >/dev/null 2>&1
-    wineserver -w
+    if [ ! -f "$ready" ]; then
+      wineboot --init >/dev/null 2>&1
+      wineserver -w
+      bash "$(dirname "$0")/wine-prefix-settings.sh" "$WINEPREFIX"
+      touch "$ready"
+    fi
   ) 9>"$WINEPREFIX.lock"
 fi
 exec wine "$@"

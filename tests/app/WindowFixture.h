@@ -10,10 +10,14 @@
 #include <vector>
 
 #include "Application.h"
+#include "FolderScan.h"
 #include "Unit1.h"
 #include "Utf.h"
 
 namespace quillane {
+
+// What the scan puts between a folder and the names in it.
+inline const std::string kSeparator(1, kFolderSeparator);
 
 inline void PrintTo(const TRect& r, std::ostream* out) {
   *out << "(" << r.Left << ", " << r.Top << ", " << r.Width << " x " << r.Height << ")";

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "TempTree.h"
-#include "WindowFixture.h"
+#include "WindowScanFixture.h"
 
 namespace quillane {
 namespace {
@@ -13,30 +13,6 @@ using ::testing::UnorderedElementsAreArray;
 bool Contains(const std::vector<std::u16string>& texts, const std::u16string& text) {
   return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
-
-class WindowScan : public WindowTest {
- protected:
-  void Choose(const std::string& folder) { Form1->cbb1->SetPath(folder); }
-  void Keywords(std::vector<std::u16string> keywords) {
-    Form1->ListBox_WindowsTitleList_Official->SetEntries(std::move(keywords));
-  }
-  static std::u16string Status(int scanned, int found) {
-    return Text("共扫描:" + std::to_string(scanned) + "个文件 发现" + std::to_string(found) +
-                "个黄毒文件");
-  }
-  static std::u16string Hit(const std::string& path) { return Text("发现可疑文件:" + path); }
-  static std::u16string Label() { return Form1->ScanLable->Caption(); }
-  static bool Shows(const std::string& text) {
-    return Label().find(Text(text)) != std::u16string::npos;
-  }
-  // Fills `tree` with `count` text files, chooses it, and posts a click on "扫描" that runs
-  // once the program's message loop does.
-  void ScanOnceRunning(const TempTree& tree, int count) {
-    for (int i = 0; i < count; ++i) tree.File("f" + std::to_string(i) + ".txt");
-    Choose(tree.root());
-    Form1->PostCall([] { Form1->Button_StatScan->Click(); });
-  }
-};
 
 TEST_F(WindowScan, ListsHitsAsFoundAndCountsAcrossScans) {
   TempTree tree;
@@ -58,48 +34,6 @@ TEST_F(WindowScan, ListsHitsAsFoundAndCountsAcrossScans) {
   Form1->Button_StatScan->Click();  // the memo is not cleared and the count goes on
   EXPECT_EQ(MemoLines().size(), 6);
   EXPECT_EQ(Form1->StatusBar1->PanelText(0), Status(before + 12, 6));
-}
-
-// Names holding what the memo would take as the end of a line or block: each hit must stay
-// one memo line, or the hit count would be thrown off.
-TEST_F(WindowScan, NamesShowAsPlainTextAndEachHitStaysOneLine) {
-  struct Case {
-    const char* name;
-    const char* shown;
-  };
-  const Case cases[] = {
-      {"<b>bold</b>.txt", "<b>bold</b>.txt"},
-      {"two\nlines.txt", "two\uFFFDlines.txt"},
-      {"carriage\rreturn.txt", "carriage\uFFFDreturn.txt"},
-      {"line\xE2\x80\xA8separator.txt", "line\uFFFDseparator.txt"},  // U+2028
-      {"para\xE2\x80\xA9graph.txt", "para\uFFFDgraph.txt"},          // U+2029
-      {"frame\xEF\xB7\x90start.txt", "frame\uFFFDstart.txt"},        // U+FDD0
-      {"frame\xEF\xB7\x91"
-       "end.txt",
-       "frame\uFFFDend.txt"},                      // U+FDD1
-      {"vertical\vtab.txt", "vertical\vtab.txt"},  // not a break: kept
-  };
-  TempTree tree;
-  std::vector<std::u16string> hits;
-  for (const Case& c : cases) {
-    tree.File(c.name);
-    hits.push_back(Hit(tree.Path(c.shown)));
-  }
-  Keywords({u""});
-  Choose(tree.root());
-  const int before = ScannedFileCount;
-  std::vector<std::u16string> shown;
-  WhenServed([&] {
-    if (Shows("<b>")) shown.push_back(Label());
-    return false;
-  });
-  Form1->Button_StatScan->Click();
-
-  ASSERT_FALSE(shown.empty());
-  EXPECT_EQ(shown.front(), Text(tree.Path("<b>bold</b>.txt")));
-  EXPECT_THAT(MemoLines(), UnorderedElementsAreArray(hits));
-  const int count = static_cast<int>(std::size(cases));
-  EXPECT_EQ(Form1->StatusBar1->PanelText(0), Status(before + count, count));
 }
 
 TEST_F(WindowScan, NoFolderOrMissingFolderChangesNothing) {
@@ -124,7 +58,7 @@ TEST_F(WindowScan, StopWindsDownLevelByLevel) {
   WhenServed([&] {
     if (!Label().empty() && Label() != u"扫描完成..." && !Contains(shown, Label()))
       shown.push_back(Label());
-    if (!stopped && Shows("/sub/")) {
+    if (!stopped && Shows(kSeparator + "sub" + kSeparator)) {
       stopped = true;
       Form1->Button_StopScan->Click();
     }
@@ -136,7 +70,7 @@ TEST_F(WindowScan, StopWindsDownLevelByLevel) {
   // The stopped file and the rest of its folder are left; the parent still meets top.txt.
   EXPECT_EQ(std::count_if(
                 shown.begin(), shown.end(),
-                [](const std::u16string& s) { return s.find(u"/sub/") != std::u16string::npos; }),
+                [](const std::u16string& s) { return s.find(Text(kSeparator + "sub" + kSeparator)) != std::u16string::npos; }),
             1);
   EXPECT_TRUE(Contains(shown, Text(tree.Path("top.txt"))));
   EXPECT_LE(ScannedFileCount - before, 1);
@@ -164,7 +98,7 @@ TEST_F(WindowScan, NestedScanRunsFirstAndClearsAnEarlierStop) {
   bool nested = false;
   int countWhenInnerEnded = -1;
   WhenServed([&] {
-    if (nested || !Shows("/o")) return false;
+    if (nested || !Shows(kSeparator + "o")) return false;
     nested = true;
     Form1->Button_StopScan->Click();  // forgotten: the inner scan clears it
     Choose(inner.root());
@@ -215,19 +149,6 @@ TEST_F(WindowScan, CloseBoxDuringAScanLetsItRunToItsEnd) {
   EXPECT_TRUE(shownAfterClose);
   EXPECT_EQ(ScannedFileCount - before, 10);
   EXPECT_FALSE(Form1->Visible());
-}
-
-TEST_F(WindowScan, LinkLoopBadNamesAndSpecialCasesEndAndShowReplacementCharacters) {
-  TempTree tree;
-  tree.File("a/x.txt");
-  tree.Link(tree.root(), "a/loop");
-  tree.File("bad\xff/電影.txt");
-  Keywords({u"电影"});
-  Choose(tree.root());
-  const int before = ScannedFileCount;
-  Form1->Button_StatScan->Click();
-  EXPECT_EQ(ScannedFileCount - before, 2);
-  EXPECT_THAT(MemoLines(), ::testing::ElementsAre(Hit(tree.root() + "/bad\uFFFD/電影.txt")));
 }
 
 }  // namespace

@@ -64,7 +64,10 @@ void TempTree::Folder(const std::string& relative) const {
 void TempTree::Link(const std::string& target, const std::string& relative) const {
   const fs::path path = Native(Path(relative));
   fs::create_directories(path.parent_path());
-  fs::create_directory_symlink(Native(target), path);
+  // The C++ library has no links on Windows; the system call has.
+  if (!CreateSymbolicLinkW(path.c_str(), Native(target).c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY))
+    throw std::runtime_error("cannot make the folder link (error " +
+                             std::to_string(GetLastError()) + ")");
 }
 
 std::string TempTree::DeepFile(const std::string& under, const std::string& folderName, int levels,
