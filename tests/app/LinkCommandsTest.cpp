@@ -1,12 +1,6 @@
 #include <gmock/gmock.h>
-#include <stdlib.h>
-#include <sys/stat.h>
 
-#include <chrono>
-#include <fstream>
-#include <sstream>
-#include <thread>
-
+#include "AddressRecorder.h"
 #include "LinkSettings.h"
 #include "TempTree.h"
 #include "WindowFixture.h"
@@ -14,41 +8,12 @@
 namespace quillane {
 namespace {
 
-// The desktop's opener is replaced, first on PATH, by a script that records each argument it
-// gets, so the tests see what really leaves the program.
 class LinkCommands : public WindowTest {
  protected:
-  void SetUp() override {
-    WindowTest::SetUp();
-    const std::string log = opener_.Path("opened.log");
-    opener_.File("bin/xdg-open", "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> '" + log + "'\n");
-    chmod(opener_.Path("bin/xdg-open").c_str(), 0755);
-    const char* path = getenv("PATH");
-    savedPath_ = path != nullptr ? path : "";
-    setenv("PATH", (opener_.Path("bin") + ":" + savedPath_).c_str(), 1);
-  }
-  void TearDown() override {
-    setenv("PATH", savedPath_.c_str(), 1);
-    WindowTest::TearDown();
-  }
-
-  // What the opener was given, one line per call as "argument count|first argument", once
-  // `count` calls have arrived (the opener runs on its own; a minute at most).
-  std::vector<std::string> Opened(size_t count) const {
-    std::vector<std::string> lines;
-    for (int wait = 0; wait < 600; ++wait) {
-      lines.clear();
-      std::ifstream log(opener_.Path("opened.log"));
-      for (std::string line; std::getline(log, line);) lines.push_back(line);
-      if (lines.size() >= count) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return lines;
-  }
+  std::vector<std::string> Opened(size_t count) const { return recorder_.Opened(count); }
   static std::string Call(const std::u16string& address) { return "1|" + Utf16ToUtf8(address); }
 
-  TempTree opener_;
-  std::string savedPath_;
+  AddressRecorder recorder_;
 };
 
 TEST_F(LinkCommands, EachControlHandsItsAddressToTheOpenerUnchanged) {

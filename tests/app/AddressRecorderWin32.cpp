@@ -1,0 +1,63 @@
+#include <windows.h>
+
+#include "AddressRecorder.h"
+#include "Wtf8.h"
+
+namespace quillane {
+namespace {
+
+std::wstring Wide(const std::string& bytes) {
+  const std::u16string text = Utf16FromWtf8(bytes);
+  return std::wstring(text.begin(), text.end());
+}
+
+constexpr const wchar_t* kSchemes[] = {L"http", L"https"};
+
+std::wstring CommandKey(const wchar_t* scheme) {
+  return std::wstring(scheme) + L"\\shell\\open\\command";
+}
+
+std::string Bytes(const std::wstring& text) {
+  return Wtf8FromUtf16(std::u16string(text.begin(), text.end()));
+}
+
+std::wstring ReadCommand(const wchar_t* scheme) {
+  wchar_t value[2048]{};
+  DWORD size = sizeof value;
+  if (RegGetValueW(HKEY_CLASSES_ROOT, CommandKey(scheme).c_str(), nullptr, RRF_RT_REG_SZ, nullptr,
+                   value, &size) != ERROR_SUCCESS)
+    return {};
+  return value;
+}
+
+void WriteCommand(const wchar_t* scheme, const std::wstring& command) {
+  RegSetKeyValueW(HKEY_CLASSES_ROOT, CommandKey(scheme).c_str(), nullptr, REG_SZ, command.c_str(),
+                  static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
+}
+
+// The recorder program built beside the tests.
+std::wstring RecorderPath() {
+  wchar_t path[MAX_PATH]{};
+  const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring folder(path, length);
+  return folder.substr(0, folder.find_last_of(L'\\') + 1) + L"record-address.exe";
+}
+
+}  // namespace
+
+// The shell starts the command registered for the address's scheme: for the test's life, the
+// recorder, which appends to the log named in its environment.
+AddressRecorder::AddressRecorder() {
+  SetEnvironmentVariableW(L"QUILLANE_ADDRESS_LOG", Wide(folder_.Path("opened.log")).c_str());
+  const std::wstring command = L"\"" + RecorderPath() + L"\" \"%1\"";
+  for (const wchar_t* scheme : kSchemes) {
+    saved_.push_back(Bytes(ReadCommand(scheme)));
+    WriteCommand(scheme, command);
+  }
+}
+
+AddressRecorder::~AddressRecorder() {
+  for (size_t i = 0; i < saved_.size(); ++i) WriteCommand(kSchemes[i], Wide(saved_[i]));
+}
+
+}  // namespace quillane
