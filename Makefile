@@ -59,9 +59,10 @@ test-asan: deps
 # The core and the terminal tools for 64-bit Windows (mingw-w64), beside a Linux build of the
 # same tree that supplies the character data and the keyword file: the .exe files and
 # Database_Official_Dic.dll land in build/windows/app. windows-test runs the Windows test suites
-# under Wine, in a Wine prefix of its own (build/windows/wineprefix).
-WINDOWS_DEPS = g++-mingw-w64-x86-64-posix wine wine64 googletest
-.PHONY: windows windows-test
+# under Wine, in a Wine prefix of its own (build/windows/wineprefix). icoutils makes the programs'
+# icon, nsis the setup program, xdotool finds the installed program's window.
+WINDOWS_DEPS = g++-mingw-w64-x86-64-posix wine wine64 googletest icoutils nsis xdotool
+.PHONY: windows windows-test windows-installer windows-installer-check
 windows: deps
 	bash scripts/install-deps.sh $(WINDOWS_DEPS)
 	cmake --preset windows
@@ -76,3 +77,13 @@ windows: deps
 windows-test: windows
 	WINEPREFIX=$(CURDIR)/build/windows/wineprefix wineserver -k 2>/dev/null || true
 	xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset windows -j $(JOBS) --repeat until-pass:2
+
+# The setup program build/windows/quillane-VERSION-setup.exe and the portable
+# build/windows/quillane-VERSION-windows-x64.zip.
+windows-installer: windows
+	cmake --build --preset windows -j $(JOBS) --target quillane_windows_packages
+
+# Installs, starts and uninstalls under Wine, in a Wine prefix made afresh
+# (build/windows/installer-wineprefix), on a virtual display: for CI machines.
+windows-installer-check: windows-installer
+	bash tests/windows/installer-round-trip.sh build/windows

@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# The Windows setup program's round trip under Wine, in a Wine prefix of its own made afresh: a
+# silent install puts every file, the Start-menu shortcut and the uninstall entry in place; the
+# installed window program opens its window and closes; a silent uninstall leaves nothing behind.
+# Usage: installer-round-trip.sh BUILD_DIR   (the windows preset's: build/windows)
+set -euo pipefail
+
+# A display of its own, so that nothing shows on a desktop and a CI machine can run it.
+if [ -z "${QUILLANE_ROUND_TRIP_DISPLAY:-}" ]; then
+  QUILLANE_ROUND_TRIP_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+fi
+
+fail() {
+  echo "installer round trip FAILED: $*" >&2
+  exit 1
+}
+
+build=$(cd "$1" && pwd)
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+setup=$build/quillane-$version-setup.exe
+# The files the packages were made from (packaging/windows/CMakeLists.txt).
+packaged=$build/portable/Quillane
+[ -f "$setup" ] || fail "there is no $setup (make windows-installer makes it)"
+
+export WINEPREFIX=$build/installer-wineprefix
+export WINEDEBUG=-all
+# No dialogs for a missing Mono or Gecko, and no menu entries on this machine for the shortcut.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+
+install_dir=$WINEPREFIX/drive_c/Program\ Files/Quillane
+install_dir_windows='C:\Program Files\Quillane'
+shortcut_name='Quillane 黄毒扫描.lnk'
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quillane'
+
+# Wine keeps the Start menu of all users under ProgramData, a user's under users/.
+find_shortcuts() {
+  find "$WINEPREFIX/drive_c/ProgramData" "$WINEPREFIX/drive_c/users" -name "$shortcut_name"
+}
+
+# Runs a Windows program and waits for every program it started in the prefix.
+run_and_wait() {
+  local what=$1 status=0
+  shift
+  timeout 300 wine "$@" || status=$?
+  [ "$status" -eq 0 ] || fail "$what ended with status $status"
+  timeout 300 wineserver -w || fail "$what: Wine's programs did not end within 5 minutes"
+}
+
+if [ -d "$WINEPREFIX" ]; then
+  wineserver -k 2>/dev/null || true
+  rm -rf "$WINEPREFIX"
+fi
+mkdir -p "$WINEPREFIX"
+wineboot --init >/dev/null 2>&1
+wineserver -w
+
+echo "Installing $setup silently"
+run_and_wait "the setup program" "$setup" /S
+
+expected=$( (ls -A "$packaged" && echo uninstall.exe) | sort)
+installed=$(ls -A "$install_dir" 2>/dev/null | sort) || fail "nothing was installed in $install_dir_windows"
+[ "$installed" = "$expected" ] ||
+  fail "$install_dir_windows holds other files than were packaged:
+$(diff <(echo "$expected") <(echo "$installed") || true)"
+for file in "$packaged"/*; do
+  cmp -s "$file" "$install_dir/${file##*/}" || fail "${file##*/} was installed changed"
+done
+
+entry=$(wine reg query "$uninstall_key" | tr -d '\r') || fail "there is no uninstall entry $uninstall_key"
+for value in DisplayName DisplayVersion Publisher DisplayIcon UninstallString QuietUninstallString \
+  InstallLocation NoModify NoRepair EstimatedSize; do
+  grep -q "^ *$value " <<<"$entry" || fail "the uninstall entry has no $value:
+$entry"
+done
+grep -q "^ *DisplayVersion *REG_SZ *$version\$" <<<"$entry" ||
+  fail "the uninstall entry's DisplayVersion is not $version:
+$entry"
+
+if [ -f "$packaged/quillane.exe" ]; then
+  [ -n "$(find_shortcuts)" ] || fail "there is no Start-menu shortcut $shortcut_name"
+
+  echo "Starting the installed quillane.exe"
+  wine "$install_dir_windows\\quillane.exe" >"$WINEPREFIX/quillane.log" 2>&1 &
+  program=$!
+  window=""
+  for _ in $(seq 60); do
+    window=$(xdotool search --onlyvisible --name '^Quillane1\.0' 2>/dev/null | head -n 1) || true
+    [ -z "$window" ] || break
+    kill -0 "$program" 2>/dev/null || fail "quillane.exe ended before its window showed:
+$(cat "$WINEPREFIX/quillane.log")"
+    sleep 1
+  done
+  [ -n "$window" ] || fail "no window named Quillane1.0… showed within 60 seconds"
+  echo "Its window \"$(xdotool getwindowname "$window")\" showed; closing it with Alt+F4"
+  xdotool windowfocus --sync "$window" key alt+F4
+  for _ in $(seq 30); do
+    kill -0 "$program" 2>/dev/null || break
+    sleep 1
+  done
+  if kill -0 "$program" 2>/dev/null; then
+    echo "quillane.exe did not end within 30 seconds of Alt+F4: ended with wineserver -k" >&2
+    wineserver -k
+  fi
+  wait "$program" || true
+  wineserver -w
+else
+  echo "quillane.exe is not in this build: the window step and the shortcut check are skipped"
+fi
+
+echo "Uninstalling silently"
+# The uninstaller hands over to a copy of itself in the temporary folder and returns at once;
+# run_and_wait waits for that copy too.
+run_and_wait "the uninstaller" "$install_dir_windows\\uninstall.exe" /S
+
+left=()
+[ ! -e "$install_dir" ] ||
+  left+=("the folder $install_dir_windows, holding: $(ls -A "$install_dir" | tr '\n' ' ')")
+shortcuts=$(find_shortcuts)
+[ -z "$shortcuts" ] || left+=("the shortcut $shortcuts")
+if wine reg query "$uninstall_key" >/dev/null 2>&1; then
+  left+=("the registry key $uninstall_key")
+fi
+wineserver -w
+if [ ${#left[@]} -gt 0 ]; then
+  fail "the uninstaller left $(printf '\n  %s' "${left[@]}")"
+fi
+echo "Installer round trip passed: installed, checked, uninstalled, nothing left"
