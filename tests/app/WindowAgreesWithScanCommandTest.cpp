@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
-#include <stdio.h>
 
 #include <sstream>
 
+#include "ProgramOutput.h"
 #include "TempTree.h"
 #include "Utf.h"
 #include "WindowFixture.h"
@@ -18,15 +18,8 @@ class WindowAndScanCommand : public WindowTest {
   void SetUp() override { StartProgram(QUILLANE_KEYWORD_FILE); }
 
   static std::vector<std::u16string> ScanCommandHits(const std::string& folder) {
-    const std::string command = std::string("'") + QUILLANE_SCAN_PATH +
-                                "' --no-progress --database '" + QUILLANE_KEYWORD_FILE + "' '" +
-                                folder + "' 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    char buffer[4096];
-    for (size_t n; pipe != nullptr && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-      out.append(buffer, n);
-    if (pipe != nullptr) pclose(pipe);
+    const std::string out = ProgramOutput(
+        {QUILLANE_SCAN_PATH, "--no-progress", "--database", QUILLANE_KEYWORD_FILE, folder});
     std::vector<std::u16string> hits;
     std::istringstream lines(out);
     for (std::string line; std::getline(lines, line);)
@@ -47,7 +40,10 @@ TEST_F(WindowAndScanCommand, SameHitsInTheSameOrder) {
   tree.Link(tree.Path("视频"), "a/to-sibling");
   tree.Link(tree.root(), "a/b/loop");
 
-  Form1->cbb1->SetPath(tree.root());
+  // The folder typed into the path box, as a user gives it.
+  Form1->cbb1->SetText(Text(tree.root()));
+  Form1->cbb1->SetFocus();
+  Form1->PressKey(TKey::Enter);
   Form1->Button_StatScan->Click();
   const std::vector<std::u16string> windowHits = MemoLines();
 
