@@ -57,8 +57,15 @@ if [ "${SKIP_GBENCH:-0}" != 1 ]; then
   echo "== Walk (time/file: per examined file; time/entry: per file of a stretch no mask matches)"
   QUILLANE_BENCH_TMP="$cache" "$build/bench/quillane_bench_walk" --benchmark_min_time="${MIN_TIME:-0.5}"
   echo
-  echo "== Window scan (beyond_wait/file: wall time per examined file less the 5 ms wait)"
+  echo "== Window scan (wall time per examined file less the 5 ms wait)"
   "$build/bench/quillane_bench_window"
+  # The Windows window under Wine, when `make windows` has built it.
+  windows_build=$here/../build/windows
+  if [ -x "$windows_build/bench/quillane_bench_window.exe" ]; then
+    echo "== Window scan on Windows, under Wine"
+    xvfb-run -a -s "-screen 0 1024x768x24" bash "$here/../scripts/wine-run.sh" \
+      "$windows_build/wineprefix" "$windows_build/bench/quillane_bench_window.exe"
+  fi
 fi
 
 if [ "${SKIP_LOAD:-0}" != 1 ]; then
