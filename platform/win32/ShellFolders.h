@@ -42,6 +42,8 @@ class ShellTreeNative : public TNativeControl {
   HTREEITEM ChildNamed(HTREEITEM item, const std::wstring& name) const;
   Folder& FolderOf(HTREEITEM item) const;
   void Chosen(HTREEITEM item);
+  // Renames the folder to the label the user typed; false leaves the label as it was.
+  bool Renamed(const TVITEMW& edited);
 
   mutable std::vector<Folder> folders_;  // indexed by each item's lParam
   int folderIcon_ = 0;

@@ -11,7 +11,8 @@
 namespace quillane {
 namespace {
 
-constexpr DWORD kTreeStyle = WS_TABSTOP | TVS_HASBUTTONS | TVS_SHOWSELALWAYS;
+// A folder's label can be edited in place, which renames the folder.
+constexpr DWORD kTreeStyle = WS_TABSTOP | TVS_HASBUTTONS | TVS_SHOWSELALWAYS | TVS_EDITLABELS;
 
 // The long form reads folders whatever the length of their path.
 std::wstring LongForm(const std::wstring& folder) {
@@ -182,6 +183,25 @@ void ShellTreeNative::Chosen(HTREEITEM item) {
   if (!selecting_ && combo != nullptr && item != nullptr) combo->ChooseFolder(FolderOf(item).path, true);
 }
 
+bool ShellTreeNative::Renamed(const TVITEMW& edited) {
+  if (edited.pszText == nullptr || edited.pszText[0] == L'\0') return false;  // cancelled
+  Folder& folder = FolderOf(edited.hItem);
+  const std::wstring renamed =
+      folder.path.substr(0, folder.path.find_last_of(L'\\') + 1) + edited.pszText;
+  if (!MoveFileW(LongForm(folder.path).c_str(), LongForm(renamed).c_str())) return false;
+  folder.path = renamed;
+  // The folders below carry the old path: they are read again when the branch next opens.
+  TreeView_Expand(window, edited.hItem, TVE_COLLAPSE | TVE_COLLAPSERESET);
+  folder.read = false;
+  TVITEMW data{};
+  data.mask = TVIF_CHILDREN;
+  data.hItem = edited.hItem;
+  data.cChildren = 1;
+  TreeView_SetItem(window, &data);
+  if (edited.hItem == TreeView_GetSelection(window)) Chosen(edited.hItem);
+  return true;
+}
+
 LRESULT ShellTreeNative::Notify(const NMHDR& header) {
   switch (header.code) {
     case TVN_ITEMEXPANDINGW: {
@@ -190,6 +210,12 @@ LRESULT ShellTreeNative::Notify(const NMHDR& header) {
         ReadBranch(change.itemNew.hItem);
       return FALSE;
     }
+    case TVN_BEGINLABELEDITW:
+      // The places at the top are the system's, not folders to rename.
+      return TreeView_GetParent(window, reinterpret_cast<const NMTVDISPINFOW&>(header).item.hItem) ==
+             nullptr;
+    case TVN_ENDLABELEDITW:
+      return Renamed(reinterpret_cast<const NMTVDISPINFOW&>(header).item);
     case TVN_SELCHANGEDW:
       Chosen(reinterpret_cast<const NMTREEVIEWW&>(header).itemNew.hItem);
       return 0;

@@ -1,0 +1,81 @@
+// What only the Win32 back end can show: the taskbar's owner window, the styles the controls
+// are made with, the folder tree's renaming.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+
+#include <filesystem>
+
+#include "Application.h"
+#include "Form.h"
+#include "Label.h"
+#include "Memo.h"
+#include "NativeControl.h"
+#include "ShellControls.h"
+#include "TempTree.h"
+#include "Wtf8.h"
+
+namespace quillane {
+namespace {
+
+class Win32Controls : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    application_.Initialize();
+    application_.SetTitle(u"Quillane");
+    application_.CreateForm(form_);
+    form_->SetCaption(u"Quillane1.0 20130121");
+  }
+  static LONG_PTR Style(const TControl& control) {
+    return GetWindowLongPtrW(control.Native().window, GWL_STYLE);
+  }
+  TApplication application_;
+  TForm* form_ = nullptr;
+};
+
+// The taskbar button belongs to the form's owner, which carries the title without the version.
+TEST_F(Win32Controls, TheFormsOwnerCarriesTheApplicationTitle) {
+  const HWND owner = GetWindow(form_->Native().window, GW_OWNER);
+  ASSERT_NE(owner, nullptr);
+  EXPECT_EQ(WindowText(owner), L"Quillane");
+  EXPECT_EQ(WindowText(form_->Native().window), L"Quillane1.0 20130121");
+  EXPECT_TRUE(IsWindowVisible(owner));
+}
+
+TEST_F(Win32Controls, LabelsShowAmpersandsAndTheMemoScrollsBothWays) {
+  auto* label = new TLabel(form_, u"Tom & Jerry.avi");
+  EXPECT_NE(Style(*label) & SS_NOPREFIX, 0);
+  EXPECT_EQ(label->Caption(), u"Tom & Jerry.avi");
+  auto* memo = new TMemo(form_);
+  EXPECT_EQ(Style(*memo) & (WS_HSCROLL | WS_VSCROLL), WS_HSCROLL | WS_VSCROLL);
+  EXPECT_FALSE(memo->WordWrap());
+}
+
+// A folder's label edited in the tree renames the folder, and the box shows the new path.
+TEST_F(Win32Controls, EditingAFoldersLabelRenamesIt) {
+  TempTree tree;
+  tree.Folder("old");
+  auto* folders = new TShellTreeView(form_);
+  auto* box = new TShellComboBox(form_);
+  box->SetShellTreeView(folders);
+  box->SetPath(tree.Path("old"));
+  ASSERT_EQ(folders->Path(), tree.Path("old"));
+
+  const HWND window = folders->Native().window;
+  const HWND editor = TreeView_EditLabel(window, TreeView_GetSelection(window));
+  ASSERT_NE(editor, nullptr);
+  SetWindowTextW(editor, L"new");
+  TreeView_EndEditLabelNow(window, FALSE);
+
+  const auto native = [](const std::string& path) {
+    const std::u16string text = Utf16FromWtf8(path);
+    return std::filesystem::path(std::wstring(text.begin(), text.end()));
+  };
+  EXPECT_TRUE(std::filesystem::is_directory(native(tree.Path("new"))));
+  EXPECT_FALSE(std::filesystem::exists(native(tree.Path("old"))));
+  EXPECT_EQ(folders->Path(), tree.Path("new"));
+  EXPECT_EQ(box->Path(), tree.Path("new"));
+}
+
+}  // namespace
+}  // namespace quillane
