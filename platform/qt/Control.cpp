@@ -3,7 +3,6 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 
-#include "Form.h"
 #include "NativeControl.h"
 
 namespace quillane {
@@ -36,18 +35,6 @@ QWidget* ClientWidgetOf(const TWinControl* control) {
 TControl::TControl(TWinControl* parent, TNativeControl* native, bool tabStop)
     : parent_(parent), native_(native), tabStop_(tabStop) {
   if (parent_ != nullptr) parent_->controls_.push_back(this);
-}
-
-TControl::~TControl() { delete native_; }
-
-TWinControl::~TWinControl() {
-  for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) delete *it;
-}
-
-TForm* TControl::ParentForm() {
-  TControl* control = this;
-  while (control->parent_ != nullptr) control = control->parent_;
-  return dynamic_cast<TForm*>(control);
 }
 
 TRect TControl::BoundsRect() const {
@@ -105,11 +92,6 @@ void TControl::SetVisible(bool visible) { native_->widget->setVisible(visible); 
 bool TControl::Enabled() const { return native_->widget->isEnabled(); }
 
 void TControl::SetEnabled(bool enabled) { native_->widget->setEnabled(enabled); }
-
-bool TControl::Focused() const {
-  const TForm* form = const_cast<TControl*>(this)->ParentForm();
-  return form != nullptr && form->ActiveControl() == this;
-}
 
 void TControl::SetFocus() { native_->widget->setFocus(Qt::OtherFocusReason); }
 

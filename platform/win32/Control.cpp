@@ -1,6 +1,5 @@
 #include "Control.h"
 
-#include "Form.h"
 #include "NativeControl.h"
 
 namespace quillane {
@@ -9,18 +8,6 @@ TControl::TControl(TWinControl* parent, TNativeControl* native, bool tabStop)
     : parent_(parent), native_(native), tabStop_(tabStop) {
   native_->owner = this;
   if (parent_ != nullptr) parent_->controls_.push_back(this);
-}
-
-TControl::~TControl() { delete native_; }
-
-TWinControl::~TWinControl() {
-  for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) delete *it;
-}
-
-TForm* TControl::ParentForm() {
-  TControl* control = this;
-  while (control->parent_ != nullptr) control = control->parent_;
-  return dynamic_cast<TForm*>(control);
 }
 
 TRect TControl::BoundsRect() const {
@@ -85,11 +72,6 @@ void TControl::SetVisible(bool visible) {
 bool TControl::Enabled() const { return IsWindowEnabled(native_->window) != FALSE; }
 
 void TControl::SetEnabled(bool enabled) { EnableWindow(native_->window, enabled); }
-
-bool TControl::Focused() const {
-  const TForm* form = const_cast<TControl*>(this)->ParentForm();
-  return form != nullptr && form->ActiveControl() == this;
-}
 
 void TControl::SetFocus() { ::SetFocus(native_->window); }
 
