@@ -51,13 +51,8 @@ Section
   !insertmacro QuillaneForEachFile QuillaneInstallFile
   WriteUninstaller "$INSTDIR\${UNINSTALLER}"
 
-  !ifdef QUILLANE_WINDOW_PROGRAM
-    CreateShortcut "${SHORTCUT}" "$INSTDIR\${QUILLANE_WINDOW_PROGRAM}"
-    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\${QUILLANE_WINDOW_PROGRAM}"
-  !else
-    ; The uninstaller carries the same icon.
-    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\${UNINSTALLER}"
-  !endif
+  CreateShortcut "${SHORTCUT}" "$INSTDIR\${QUILLANE_WINDOW_PROGRAM}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\${QUILLANE_WINDOW_PROGRAM}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT_NAME}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${QUILLANE_VERSION}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${QUILLANE_PUBLISHER}"
@@ -76,8 +71,6 @@ Section "Uninstall"
   !insertmacro QuillaneForEachFile QuillaneRemoveFile
   Delete "$INSTDIR\${UNINSTALLER}"
   RMDir "$INSTDIR"
-  !ifdef QUILLANE_WINDOW_PROGRAM
-    Delete "${SHORTCUT}"
-  !endif
+  Delete "${SHORTCUT}"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
 SectionEnd

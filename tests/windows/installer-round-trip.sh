@@ -76,36 +76,32 @@ grep -q "^ *DisplayVersion *REG_SZ *$version\$" <<<"$entry" ||
   fail "the uninstall entry's DisplayVersion is not $version:
 $entry"
 
-if [ -f "$packaged/quillane.exe" ]; then
-  [ -n "$(find_shortcuts)" ] || fail "there is no Start-menu shortcut $shortcut_name"
+[ -n "$(find_shortcuts)" ] || fail "there is no Start-menu shortcut $shortcut_name"
 
-  echo "Starting the installed quillane.exe"
-  wine "$install_dir_windows\\quillane.exe" >"$WINEPREFIX/quillane.log" 2>&1 &
-  program=$!
-  window=""
-  for _ in $(seq 60); do
-    window=$(xdotool search --onlyvisible --name '^Quillane1\.0' 2>/dev/null | head -n 1) || true
-    [ -z "$window" ] || break
-    kill -0 "$program" 2>/dev/null || fail "quillane.exe ended before its window showed:
+echo "Starting the installed quillane.exe"
+wine "$install_dir_windows\\quillane.exe" >"$WINEPREFIX/quillane.log" 2>&1 &
+program=$!
+window=""
+for _ in $(seq 60); do
+  window=$(xdotool search --onlyvisible --name '^Quillane1\.0' 2>/dev/null | head -n 1) || true
+  [ -z "$window" ] || break
+  kill -0 "$program" 2>/dev/null || fail "quillane.exe ended before its window showed:
 $(cat "$WINEPREFIX/quillane.log")"
-    sleep 1
-  done
-  [ -n "$window" ] || fail "no window named Quillane1.0… showed within 60 seconds"
-  echo "Its window \"$(xdotool getwindowname "$window")\" showed; closing it with Alt+F4"
-  xdotool windowfocus --sync "$window" key alt+F4
-  for _ in $(seq 30); do
-    kill -0 "$program" 2>/dev/null || break
-    sleep 1
-  done
-  if kill -0 "$program" 2>/dev/null; then
-    echo "quillane.exe did not end within 30 seconds of Alt+F4: ended with wineserver -k" >&2
-    wineserver -k
-  fi
-  wait "$program" || true
-  wineserver -w
-else
-  echo "quillane.exe is not in this build: the window step and the shortcut check are skipped"
+  sleep 1
+done
+[ -n "$window" ] || fail "no window named Quillane1.0… showed within 60 seconds"
+echo "Its window \"$(xdotool getwindowname "$window")\" showed; closing it with Alt+F4"
+xdotool windowfocus --sync "$window" key alt+F4
+for _ in $(seq 30); do
+  kill -0 "$program" 2>/dev/null || break
+  sleep 1
+done
+if kill -0 "$program" 2>/dev/null; then
+  wineserver -k
+  fail "quillane.exe did not end within 30 seconds of Alt+F4"
 fi
+wait "$program" || true
+wineserver -w
 
 echo "Uninstalling silently"
 # The uninstaller hands over to a copy of itself in the temporary folder and returns at once;
