@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows setup program's round trip under Wine, in a Wine prefix of its own made afresh: a
 # silent install puts every file, the Start-menu shortcut and the uninstall entry in place; the
-# installed window program opens its window and closes; a silent uninstall leaves nothing behind.
+# installed window program opens its window, scans a folder typed into its path box as the Linux
+# scan does, and closes; a silent uninstall leaves nothing behind.
 # Usage: installer-round-trip.sh BUILD_DIR   (the windows preset's: build/windows)
 set -euo pipefail
 
@@ -90,7 +91,26 @@ $(cat "$WINEPREFIX/quillane.log")"
   sleep 1
 done
 [ -n "$window" ] || fail "no window named Quillane1.0… showed within 60 seconds"
-echo "Its window \"$(xdotool getwindowname "$window")\" showed; closing it with Alt+F4"
+echo "Its window \"$(xdotool getwindowname "$window")\" showed"
+
+# The installed window scans a folder typed into its path box and lists what the Linux
+# quillane-scan lists with the same keyword file (which the Linux window lists too), in
+# Windows' form of the paths. Windows lists a folder's names sorted: compared as sets.
+echo "Typing C:\\scan-tree into its path box and scanning"
+tree=$WINEPREFIX/drive_c/scan-tree
+for file in 视频/色情电影合集.AVI 視頻/色情電影/01.mp4 docs/report.txt Downloads/PORN/clip.wmv \
+  Downloads/holiday.jpg a/b/c/d/成人视频.rmvb a/b/readme.txt 黄片.torrent photos/IMG_0001.JPG \
+  film.avi/notes.txt; do
+  mkdir -p "$tree/$(dirname "$file")" && : >"$tree/$file"
+done
+timeout 120 wine "$build/tests/windows/drive-window.exe" 'C:\scan-tree' | sort >"$WINEPREFIX/window.hits" ||
+  fail "the window could not be driven"
+"$build/host/app/quillane-scan" --no-progress --database "$install_dir/Database_Official_Dic.dll" \
+  "$tree" 2>/dev/null | sed "s|:$tree/|:C:\\\\scan-tree/|; s|/|\\\\|g" | sort >"$WINEPREFIX/linux.hits" || true
+[ "$(wc -l <"$WINEPREFIX/linux.hits")" -ge 5 ] || fail "the Linux scan found too little to compare"
+diff "$WINEPREFIX/linux.hits" "$WINEPREFIX/window.hits" >&2 ||
+  fail "the installed window's hits differ from the Linux scan's (< Linux, > window)"
+echo "It listed the $(wc -l <"$WINEPREFIX/window.hits") hits the Linux scan lists; closing it with Alt+F4"
 xdotool windowfocus --sync "$window" key alt+F4
 for _ in $(seq 30); do
   kill -0 "$program" 2>/dev/null || break
