@@ -28,8 +28,6 @@ class FormNative : public TNativeControl {
   HWND lastFocus = nullptr;  // the control that gets the focus back when the form is activated
 };
 
-FormNative& FormOf(HWND window) { return *static_cast<FormNative*>(NativeOfWindow(window)); }
-
 bool IsMainForm(const TControl* form) {
   return Application != nullptr && Application->MainForm() == form;
 }
@@ -143,12 +141,12 @@ bool TForm::HasMaximizeButton() const {
 }
 
 void TForm::SetColor(TColor color) {
-  FormOf(Native().window).background = color == TColor::BtnFace ? COLOR_BTNFACE : COLOR_WINDOW;
+  NativeOf<FormNative>(*this).background = color == TColor::BtnFace ? COLOR_BTNFACE : COLOR_WINDOW;
   InvalidateRect(Native().window, nullptr, TRUE);
 }
 
 void TForm::SetIcon(const std::vector<std::string>& pictures) {
-  FormNative& form = FormOf(Native().window);
+  FormNative& form = NativeOf<FormNative>(*this);
   for (const std::string& picture : pictures) {
     int size = 0;
     if (HICON icon = LoadPictureIcon(picture, size)) {
@@ -164,10 +162,10 @@ void TForm::SetIcon(const std::vector<std::string>& pictures) {
   }
 }
 
-std::vector<int> TForm::IconSizes() const { return FormOf(Native().window).iconSizes; }
+std::vector<int> TForm::IconSizes() const { return NativeOf<FormNative>(*this).iconSizes; }
 
 void TForm::Show() {
-  FormNative& form = FormOf(Native().window);
+  FormNative& form = NativeOf<FormNative>(*this);
   if (!form.centred) {
     form.centred = true;
     RECT area{};
@@ -189,7 +187,7 @@ void TForm::Close() { SendMessageW(Native().window, WM_CLOSE, 0, 0); }
 TControl* TForm::ActiveControl() const {
   HWND focus = GetFocus();
   if (focus == nullptr || !IsChild(Native().window, focus))
-    focus = FormOf(Native().window).lastFocus;
+    focus = NativeOf<FormNative>(*this).lastFocus;
   if (focus == nullptr || !IsChild(Native().window, focus)) return nullptr;
   TNativeControl* native = NativeOfWindow(focus);
   return native == nullptr ? nullptr : native->owner;

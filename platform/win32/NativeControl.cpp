@@ -19,7 +19,7 @@ LRESULT CALLBACK ContainerWindowProc(HWND window, UINT message, WPARAM wParam, L
 void FillClientAlignedChildren(HWND container) {
   const TNativeControl* native = NativeOfWindow(container);
   const auto* holder = native == nullptr ? nullptr : dynamic_cast<TWinControl*>(native->owner);
-  if (holder == nullptr || ClientWindowOf(holder) != container) return;
+  if (holder == nullptr) return;
   RECT client{};
   GetClientRect(container, &client);
   for (TControl* child : holder->Controls())
@@ -55,7 +55,7 @@ TNativeControl* NativeOfWindow(HWND window) {
 }
 
 HWND ClientWindowOf(const TWinControl* control) {
-  return control == nullptr ? nullptr : control->Native().ClientWindow();
+  return control == nullptr ? nullptr : control->Native().window;
 }
 
 HWND CreateChildWindow(const TWinControl* parent, const wchar_t* windowClass, DWORD style,
@@ -102,10 +102,12 @@ bool ServeChildren(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRES
     case WM_CTLCOLORSTATIC: {
       const TNativeControl* child = NativeOfWindow(reinterpret_cast<HWND>(lParam));
       const HDC dc = reinterpret_cast<HDC>(wParam);
-      const bool red = child != nullptr && child->textColor == TColor::Red;
-      SetTextColor(dc, red ? RGB(255, 0, 0) : GetSysColor(COLOR_WINDOWTEXT));
+      COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
       if (child != nullptr && !IsWindowEnabled(child->window))
-        SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+        text = GetSysColor(COLOR_GRAYTEXT);
+      else if (child != nullptr && child->textColor == TColor::Red)
+        text = RGB(255, 0, 0);
+      SetTextColor(dc, text);
       SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
       result = reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
       return true;

@@ -21,8 +21,6 @@ class TNativeControl {
 
   virtual std::u16string Caption() const;
   virtual void SetCaption(std::u16string_view caption);
-  // The window a container's children are placed on.
-  virtual HWND ClientWindow() const { return window; }
   // A WM_COMMAND the control sent to its parent.
   virtual void Command(WORD /*code*/) {}
   // A WM_NOTIFY the control sent to its parent.

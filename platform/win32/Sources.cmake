@@ -26,5 +26,6 @@ target_sources(quillane_platform PRIVATE
 )
 target_include_directories(quillane_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/tables)
-# The message queue is the only Windows header that others (the window's back end) use.
+# The message queue and the wide-text conversions are the Windows headers that others (the
+# window's back end, the Windows tests) use.
 target_include_directories(quillane_platform PUBLIC ${CMAKE_CURRENT_LIST_DIR}/public)

@@ -1,24 +1,15 @@
 #include <windows.h>
 
 #include "AddressRecorder.h"
-#include "Wtf8.h"
+#include "WideText.h"
 
 namespace quillane {
 namespace {
-
-std::wstring Wide(const std::string& bytes) {
-  const std::u16string text = Utf16FromWtf8(bytes);
-  return std::wstring(text.begin(), text.end());
-}
 
 constexpr const wchar_t* kSchemes[] = {L"http", L"https"};
 
 std::wstring CommandKey(const wchar_t* scheme) {
   return std::wstring(scheme) + L"\\shell\\open\\command";
-}
-
-std::string Bytes(const std::wstring& text) {
-  return Wtf8FromUtf16(std::u16string(text.begin(), text.end()));
 }
 
 std::wstring ReadCommand(const wchar_t* scheme) {
@@ -48,16 +39,16 @@ std::wstring RecorderPath() {
 // The shell starts the command registered for the address's scheme: for the test's life, the
 // recorder, which appends to the log named in its environment.
 AddressRecorder::AddressRecorder() {
-  SetEnvironmentVariableW(L"QUILLANE_ADDRESS_LOG", Wide(folder_.Path("opened.log")).c_str());
+  SetEnvironmentVariableW(L"QUILLANE_ADDRESS_LOG", WideFromWtf8(folder_.Path("opened.log")).c_str());
   const std::wstring command = L"\"" + RecorderPath() + L"\" \"%1\"";
   for (const wchar_t* scheme : kSchemes) {
-    saved_.push_back(Bytes(ReadCommand(scheme)));
+    saved_.push_back(Wtf8FromWide(ReadCommand(scheme)));
     WriteCommand(scheme, command);
   }
 }
 
 AddressRecorder::~AddressRecorder() {
-  for (size_t i = 0; i < saved_.size(); ++i) WriteCommand(kSchemes[i], Wide(saved_[i]));
+  for (size_t i = 0; i < saved_.size(); ++i) WriteCommand(kSchemes[i], WideFromWtf8(saved_[i]));
 }
 
 }  // namespace quillane

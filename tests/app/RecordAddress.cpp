@@ -5,16 +5,14 @@
 #include <cstdio>
 #include <string>
 
-#include "Wtf8.h"
+#include "WideText.h"
 
 int wmain(int argc, wchar_t** argv) {
   const wchar_t* log = _wgetenv(L"QUILLANE_ADDRESS_LOG");
   FILE* file = log == nullptr ? nullptr : _wfopen(log, L"ab");
   if (file == nullptr) return 1;
-  const std::wstring first = argc > 1 ? argv[1] : L"";
-  const std::string line =
-      std::to_string(argc - 1) + "|" +
-      quillane::Wtf8FromUtf16(std::u16string(first.begin(), first.end())) + "\n";
+  const std::string line = std::to_string(argc - 1) + "|" +
+                           quillane::Wtf8FromWide(argc > 1 ? argv[1] : L"") + "\n";
   std::fwrite(line.data(), 1, line.size(), file);
   std::fclose(file);
   return 0;

@@ -13,7 +13,7 @@
 #include "NativeControl.h"
 #include "ShellControls.h"
 #include "TempTree.h"
-#include "Wtf8.h"
+#include "WideText.h"
 
 namespace quillane {
 namespace {
@@ -68,8 +68,7 @@ TEST_F(Win32Controls, EditingAFoldersLabelRenamesIt) {
   TreeView_EndEditLabelNow(window, FALSE);
 
   const auto native = [](const std::string& path) {
-    const std::u16string text = Utf16FromWtf8(path);
-    return std::filesystem::path(std::wstring(text.begin(), text.end()));
+    return std::filesystem::path(WideFromWtf8(path));
   };
   EXPECT_TRUE(std::filesystem::is_directory(native(tree.Path("new"))));
   EXPECT_FALSE(std::filesystem::exists(native(tree.Path("old"))));

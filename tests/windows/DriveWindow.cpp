@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Wtf8.h"
+#include "WideText.h"
 
 namespace {
 
@@ -87,10 +87,9 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (!done) return Fail("the scan did not finish within a minute");
 
-  std::u16string text;
-  for (const wchar_t c : TextOf(memo))
-    if (c != L'\r') text += static_cast<char16_t>(c);
-  const std::string out = quillane::Wtf8FromUtf16(text);
+  std::wstring text = TextOf(memo);
+  std::erase(text, L'\r');
+  const std::string out = quillane::Wtf8FromWide(text);
   _setmode(_fileno(stdout), _O_BINARY);  // LF line ends, as the Linux tools write them
   std::fwrite(out.data(), 1, out.size(), stdout);
   if (!out.empty() && out.back() != '\n') std::fputc('\n', stdout);

@@ -2,14 +2,9 @@
 
 #include <windows.h>
 
-#include "Wtf8.h"
+#include "WideText.h"
 
 namespace {
-
-std::wstring Wide(const std::string& bytes) {
-  const std::u16string text = quillane::Utf16FromWtf8(bytes);
-  return std::wstring(text.begin(), text.end());
-}
 
 // One argument quoted so that the C runtime's parsing gives it back as it stands.
 std::wstring Quoted(const std::wstring& argument) {
@@ -39,7 +34,7 @@ std::string ProgramOutput(const std::vector<std::string>& command) {
   const HANDLE nul = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_WRITE, &inherited, OPEN_EXISTING,
                                  0, nullptr);
   std::wstring line;
-  for (const std::string& argument : command) line += (line.empty() ? L"" : L" ") + Quoted(Wide(argument));
+  for (const std::string& argument : command) line += (line.empty() ? L"" : L" ") + Quoted(quillane::WideFromWtf8(argument));
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;

@@ -9,23 +9,14 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "Wtf8.h"
+#include "WideText.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 // Paths are the program's WTF-8 byte strings; the file system takes them as UTF-16.
-fs::path Native(const std::string& path) {
-  const std::u16string text = quillane::Utf16FromWtf8(path);
-  return fs::path(std::wstring(text.begin(), text.end()));
-}
-
-std::string Bytes(const fs::path& path) {
-  const std::wstring& text = path.native();
-  return quillane::Wtf8FromUtf16(
-      std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()));
-}
+fs::path Native(const std::string& path) { return fs::path(quillane::WideFromWtf8(path)); }
 
 }  // namespace
 
@@ -40,7 +31,7 @@ TempTree::TempTree(const std::string& parent) {
   std::random_device random;
   for (int attempt = 0; attempt < 100 && root_.empty(); ++attempt) {
     const fs::path candidate = base / ("quillane-test-" + std::to_string(random()));
-    if (fs::create_directory(candidate)) root_ = Bytes(candidate);
+    if (fs::create_directory(candidate)) root_ = quillane::Wtf8FromWide(candidate.native());
   }
   if (root_.empty()) throw std::runtime_error("cannot make a temporary folder");
 }
