@@ -1,5 +1,6 @@
 #include "FolderHandle.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/resource.h>
@@ -46,8 +47,10 @@ OpenedFolder OpenFolder(const std::string& path) {
     return none;
   }
   OpenedFolder folder = Opened(::open(path.c_str(), kOpenFlags));
-  if (folder.error != ENAMETOOLONG) return folder;
-  // Too long to hand over whole: one name at a time, each from the folder before it.
+  if (folder.error != ENAMETOOLONG && folder.error != ELOOP) return folder;
+  // Too long to hand over whole, or through more links than one look-up follows (40 on
+  // Linux): one name at a time, each from the folder before it, as the walk reached it. A
+  // real link loop still fails here, at the name that loops.
   int at = ::open(path[0] == '/' ? "/" : ".", kOpenFlags);
   for (size_t start = 0; at >= 0 && start < path.size();) {
     size_t end = path.find('/', start);
@@ -104,15 +107,44 @@ bool HoldsNoUserFiles(const FolderHandle& folder) {
   }
 }
 
-size_t FolderHandleBudget(size_t walks) {
+namespace {
+
+// The fewest handles a walk holds: the folder it started from and the one it lists. Opening a
+// folder, or reopening one from an ancestor, briefly takes two more.
+constexpr size_t kLeastBudget = 2;
+constexpr size_t kHandlesWhileOpening = 2;
+
+size_t OpenDescriptors() {
+  DIR* open = opendir("/proc/self/fd");
+  if (open == nullptr) return 16;  // no /proc: what a program and its libraries usually hold
+  size_t count = 0;
+  while (const dirent* entry = readdir(open)) count += entry->d_name[0] != '.';
+  closedir(open);
+  return count - 1;  // the listing's own
+}
+
+// Descriptors the process may still open.
+size_t DescriptorsLeft() {
   rlimit limit{};
   rlim_t available = 1024;
   if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
     available = limit.rlim_cur;
-  // A quarter of the limit, less what the program and its libraries may hold themselves.
-  const rlim_t reserved = 16;
-  const rlim_t share = available > reserved ? (available - reserved) / 4 : 0;
-  return std::clamp<size_t>(static_cast<size_t>(share) / std::max<size_t>(walks, 1), 2, 256);
+  const size_t open = OpenDescriptors();
+  return available > open ? static_cast<size_t>(available) - open : 0;
+}
+
+}  // namespace
+
+size_t FolderHandleBudget(size_t walks) {
+  // A quarter of what is left, for the program's other files and its libraries.
+  const size_t share = DescriptorsLeft() / 4;
+  return std::clamp<size_t>(share / std::max<size_t>(walks, 1), kLeastBudget, 256);
+}
+
+size_t ConcurrentWalksAllowed() {
+  // One handle more for a folder waiting to be handed from one walk to another.
+  const size_t left = DescriptorsLeft();
+  return std::max<size_t>(1, (left > 0 ? left - 1 : 0) / (kLeastBudget + kHandlesWhileOpening));
 }
 
 }  // namespace quillane

@@ -62,8 +62,9 @@ struct OpenedFolder {
   explicit operator bool() const { return handle.IsOpen(); }
 };
 
-// Opens the folder at `path`, following links, however long the path is. A file, a missing
-// path and the empty text fail with ENOTDIR or ENOENT.
+// Opens the folder at `path`, following links, however long the path is and however many
+// links it passes through. A file, a missing path and the empty text fail with ENOTDIR or
+// ENOENT.
 OpenedFolder OpenFolder(const std::string& path);
 
 // Opens the folder `name` inside the open folder `parent`, following a link, without
@@ -81,5 +82,9 @@ bool HoldsNoUserFiles(const FolderHandle& folder);
 // How many folder handles one walk may hold at once, leaving most of the process's limit to
 // the rest of the program; `walks` walks share the limit.
 size_t FolderHandleBudget(size_t walks);
+
+// How many walks can run at once, at the least budget each, before the process runs out of
+// handles (at least one): more would leave folders unlisted.
+size_t ConcurrentWalksAllowed();
 
 }  // namespace quillane

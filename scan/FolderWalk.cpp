@@ -152,6 +152,11 @@ void FolderWalk::TryEnter(size_t parent, const char* name) {
   Push(std::move(folder), name);
 }
 
+bool FolderWalk::FoldersLeftToEnter() const {
+  const Level& level = levels_[depth_ - 1];
+  return level.next < level.listing.FolderEnd();
+}
+
 const FolderHandle* FolderWalk::HandleOf(size_t index) {
   if (levels_[index].handle.IsOpen()) return &levels_[index].handle;
   // Reopen from the nearest ancestor still open (the first level always is), one name at a

@@ -59,6 +59,8 @@ class FolderWalk {
   // Brackets around the entries of each folder the walk enters.
   virtual void Entered(const FolderIdentity&) {}
   virtual void Left() {}
+  // Whether the folder being listed has subfolders after the one being entered.
+  bool FoldersLeftToEnter() const;
 
  private:
   struct Level {

@@ -1,6 +1,7 @@
 #include "ParallelScan.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -73,7 +74,7 @@ class WorkQueue {
   bool stopped_ = false;
 };
 
-// What the walking threads share.
+// What the walking threads share, for all the folders of one scan.
 struct Shared {
   Shared(size_t threads, const CompiledKeywordSet& compiled, WalkRules walkRules)
       : queue(threads), keywords(compiled), rules(walkRules) {}
@@ -92,6 +93,11 @@ struct Shared {
 };
 
 constexpr size_t kPublishEvery = 256;
+
+// A task carries the whole path of its folder, and the thread that takes it folds that path
+// again: past this length a thread keeps the subtree, so that deep trees cost no more with
+// threads than without.
+constexpr size_t kLongestPathHandedOver = 4096;
 
 // A walking thread's host: hits and counts become events of the task being walked.
 class RecordingHost : public ScanHost {
@@ -157,7 +163,11 @@ class TaskWalk : public FolderWalk {
     return false;
   }
   bool HandOver(OpenedFolder& folder, const ScanPath& path) override {
-    if (!shared_.queue.Hungry()) return false;
+    // The last subfolder of a folder is walked here: this thread would have nothing else to
+    // do, and a chain of single subfolders would pass from thread to thread at every level.
+    if (!FoldersLeftToEnter() || path.native.size() > kLongestPathHandedOver ||
+        !shared_.queue.Hungry())
+      return false;
     auto task = std::make_unique<ScanTask>(std::move(folder), path);
     shared_.queue.Push(task.get());
     host_.Record(scan_event::Subtask{std::move(task)});
@@ -204,41 +214,69 @@ class ReplayWalk : public FolderWalk {
 };
 
 // Replays the tasks' events in walk order with the one-thread walk's rule: each folder is
-// entered once, under the first path that meets it.
+// entered once, under the first path that meets it. Tasks handed over inside tasks are
+// replayed from a stack of its own, so no depth of the tree deepens the call stack, and each
+// task is freed once replayed.
 class Replay {
  public:
-  Replay(TerminalScanHost& host, Shared& shared, uint64_t fileSystem, size_t handleBudget)
-      : host_(host), shared_(shared), fileSystem_(fileSystem), handleBudget_(handleBudget) {}
+  Replay(TerminalScanHost& host, WalkRules rules, size_t handleBudget)
+      : host_(host), rules_(rules), handleBudget_(handleBudget) {}
 
-  // False when a stop ended it; the events not replayed are kept until the threads are done.
-  bool Task(ScanTask& task, bool skipping) {
-    std::vector<ScanEvent> events;
-    while (task.Take(events)) {
-      for (ScanEvent& event : events) {
-        if ((!skipping && host_.StopRequested()) || !Event(event, skipping)) {
-          unreplayed_.push_back(std::move(events));
-          return false;
-        }
+  bool Met(const FolderIdentity& folder) const { return met_.contains(folder); }
+
+  // Replays `root` and the tasks within it; false when a stop ended it. The events not
+  // replayed then, and the tasks they own, are kept until Discard: threads may still be
+  // walking those tasks.
+  bool Run(ScanTask& root, uint64_t fileSystem) {
+    fileSystem_ = fileSystem;
+    frames_.push_back({&root, false, {}, 0});
+    while (!frames_.empty()) {
+      Frame& frame = frames_.back();
+      if (frame.next == frame.events.size()) {
+        frame.events.clear();
+        frame.next = 0;
+        if (frame.task->Take(frame.events)) continue;
+        frames_.pop_back();
+        if (!frames_.empty()) FreeSubtask(frames_.back());
+        continue;
       }
-      events.clear();
+      if (!frame.skipping && host_.StopRequested()) return false;
+      ScanEvent& event = frame.events[frame.next++];
+      if (auto* subtask = std::get_if<scan_event::Subtask>(&event)) {
+        const bool skipping = frame.skipping || skippedDepth_ > 0;
+        frames_.push_back({subtask->task.get(), skipping, {}, 0});
+      } else if (!frame.skipping) {
+        Event(event);
+      }
     }
     return true;
   }
 
+  void Discard() { frames_.clear(); }
+
  private:
-  bool Event(ScanEvent& event, bool skipping) {
-    if (auto* subtask = std::get_if<scan_event::Subtask>(&event))
-      return Task(*subtask->task, skipping || skippedDepth_ > 0);
-    if (skipping) return true;
+  struct Frame {
+    ScanTask* task;
+    bool skipping;  // inside a folder met before: the task's events are passed over
+    std::vector<ScanEvent> events;
+    size_t next;
+  };
+
+  // The subtask just replayed is freed with the event that owns it.
+  static void FreeSubtask(Frame& parent) {
+    std::get<scan_event::Subtask>(parent.events[parent.next - 1]).task.reset();
+  }
+
+  void Event(ScanEvent& event) {
     if (auto* entered = std::get_if<scan_event::Entered>(&event)) {
       if (skippedDepth_ > 0 || !met_.insert(entered->folder).second) ++skippedDepth_;
-      return true;
+      return;
     }
     if (std::holds_alternative<scan_event::Left>(event)) {
       if (skippedDepth_ > 0) --skippedDepth_;
-      return true;
+      return;
     }
-    if (skippedDepth_ > 0) return true;
+    if (skippedDepth_ > 0) return;
     if (auto* examined = std::get_if<scan_event::Examined>(&event)) {
       host_.CountExaminedFiles(examined->files);
     } else if (auto* hit = std::get_if<scan_event::Hit>(&event)) {
@@ -248,50 +286,71 @@ class Replay {
       if (!unlisted->firstMet || met_.insert(*unlisted->firstMet).second)
         host_.FolderNotListed(unlisted->folder, unlisted->error);
     } else if (auto* revisit = std::get_if<scan_event::Revisit>(&event)) {
-      if (met_.insert(revisit->identity).second) Walk(revisit->folder);
+      if (met_.insert(revisit->identity).second) Walk(revisit->folder, revisit->identity);
     }
-    return true;
   }
 
-  void Walk(const ScanPath& folder) {
+  void Walk(const ScanPath& folder, const FolderIdentity& identity) {
     OpenedFolder opened = OpenWalkRoot(host_, folder);
     if (!opened) return;
-    ReplayWalk(host_, shared_.rules, handleBudget_, met_)
+    // Replaced since a thread met it: what is there now is entered once like any other.
+    if (!(opened.identity == identity) && !met_.insert(opened.identity).second) return;
+    ReplayWalk(host_, rules_, handleBudget_, met_)
         .WalkOpened(std::move(opened), folder, fileSystem_);
   }
 
   TerminalScanHost& host_;
-  Shared& shared_;
-  uint64_t fileSystem_;
-  size_t handleBudget_;
-  FolderSet met_;
+  const WalkRules rules_;
+  const size_t handleBudget_;
+  uint64_t fileSystem_ = 0;
+  FolderSet met_;            // over all the folders of the scan
   size_t skippedDepth_ = 0;  // inside folders met before: their events are passed over
-  std::vector<std::vector<ScanEvent>> unreplayed_;
+  std::vector<Frame> frames_;
 };
 
 }  // namespace
 
-void ScanFolderInParallel(TerminalScanHost& host, ScanPath folder, WalkRules rules, size_t jobs) {
-  OpenedFolder root = OpenWalkRoot(host, folder);
-  if (!root) return;
+struct ParallelScan::State {
+  State(TerminalScanHost& scanHost, WalkRules rules, size_t threads)
+      : host(scanHost),
+        jobs(threads),
+        // Every thread, this one included, walks with its share of the handles.
+        handleBudget(FolderHandleBudget(threads + 1)),
+        shared(threads, scanHost.Keywords(), rules),
+        replay(scanHost, rules, handleBudget) {}
+
+  TerminalScanHost& host;
+  const size_t jobs;
+  const size_t handleBudget;
+  Shared shared;
+  Replay replay;
+};
+
+ParallelScan::ParallelScan(TerminalScanHost& host, WalkRules rules, size_t jobs)
+    : state_(std::make_unique<State>(host, rules, jobs)) {}
+
+ParallelScan::~ParallelScan() = default;
+
+void ParallelScan::Walk(ScanPath folder) {
+  State& state = *state_;
+  if (state.shared.stop) return;
+  OpenedFolder root = OpenWalkRoot(state.host, folder);
+  if (!root || state.replay.Met(root.identity)) return;
   const uint64_t fileSystem = root.identity.device;
 
-  // Every thread, this one included, walks with its share of the handles.
-  const size_t handleBudget = FolderHandleBudget(jobs + 1);
-  Shared shared(jobs, host.Keywords(), rules);
-  shared.Claim(root.identity);
+  state.shared.Claim(root.identity);
   ScanTask rootTask(std::move(root), std::move(folder));
-  shared.queue.Push(&rootTask);
-  Replay replay(host, shared, fileSystem, handleBudget);
+  state.shared.queue.Push(&rootTask);
   {
     std::vector<std::jthread> threads;
-    for (size_t i = 0; i < jobs; ++i)
-      threads.emplace_back([&] { WalkTasks(shared, fileSystem, handleBudget); });
-    if (!replay.Task(rootTask, false)) {
-      shared.stop = true;
-      shared.queue.Stop();
+    for (size_t i = 0; i < state.jobs; ++i)
+      threads.emplace_back([&] { WalkTasks(state.shared, fileSystem, state.handleBudget); });
+    if (!state.replay.Run(rootTask, fileSystem)) {
+      state.shared.stop = true;
+      state.shared.queue.Stop();
     }
   }  // the threads are joined before any task is freed
+  state.replay.Discard();
 }
 
 }  // namespace quillane

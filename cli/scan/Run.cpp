@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -50,6 +51,16 @@ void PrintStatus(const ScanTotals& totals) {
                  static_cast<unsigned long long>(totals.unreadableFolders));
 }
 
+// One walk for all the folders asked for, so that a folder given twice, or inside another
+// one given, is walked once, under the first path that reaches it.
+template <typename Walk>
+void WalkEachFolder(Walk& walk, ScanHost& host, const std::vector<std::string>& folders) {
+  for (const std::string& folder : folders) {
+    if (host.StopRequested()) break;
+    walk.Walk(MakeScanPath(folder));
+  }
+}
+
 ExitCode Outcome(const ScanTotals& totals) {
   if (totals.hits > 0) return kHitsFound;
   return totals.unreadableFolders > 0 ? kIncomplete : kNothingFound;
@@ -70,12 +81,15 @@ int Scan(const ScanOptions& options, const std::vector<std::u16string>& keywords
   rules.stopAtFolders = true;
   rules.oneFileSystem = options.oneFileSystem;
   InstallStopSignals();
-  for (const std::string& folder : options.folders) {
-    if (host.StopRequested()) break;
-    if (options.jobs > 1)
-      ScanFolderInParallel(host, MakeScanPath(folder), rules, options.jobs);
-    else
-      FolderWalk(host, ScanFileMasks, rules).Walk(MakeScanPath(folder));
+  // Threads never cost a folder: under a low limit on open files, fewer threads walk. Each
+  // walks beside this thread, whose replay may walk too.
+  const size_t jobs = std::min(options.jobs, ConcurrentWalksAllowed() - 1);
+  if (jobs > 1) {
+    ParallelScan walk(host, rules, jobs);
+    WalkEachFolder(walk, host, options.folders);
+  } else {
+    FolderWalk walk(host, ScanFileMasks, rules);
+    WalkEachFolder(walk, host, options.folders);
   }
   progress.Clear();
 

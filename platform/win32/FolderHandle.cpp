@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <cstdint>
 
 #include "OpenFolderTable.h"
 #include "SystemErrors.h"
@@ -94,5 +95,7 @@ bool HoldsNoUserFiles(const FolderHandle&) { return false; }
 
 // An open folder holds no system handle here, only its path: the budget only bounds memory.
 size_t FolderHandleBudget(size_t) { return 256; }
+
+size_t ConcurrentWalksAllowed() { return SIZE_MAX; }
 
 }  // namespace quillane
