@@ -2,7 +2,8 @@
 # Runs the benchmarks of an existing build: bash bench/run.sh BUILD_DIR
 # Builds nothing (`make bench` builds first). Prints figures; passes or fails nothing, except
 # when something it needs is missing. Environment: RUNS, WARMUP (side by side), MIN_TIME
-# (seconds per Google benchmark), SKIP_GBENCH=1, SKIP_LOAD=1 or SKIP_SIDE=1 to leave a part out.
+# (seconds per Google benchmark), SKIP_GBENCH=1, SKIP_LOAD=1, SKIP_DEEP=1 or SKIP_SIDE=1 to leave a
+# part out.
 set -euo pipefail
 
 if [ $# -ne 1 ]; then
@@ -74,6 +75,18 @@ if [ "${SKIP_LOAD:-0}" != 1 ]; then
   python3 "$here/window_load.py" "$build" "$cache/window-load"
 fi
 
+scan=""
+for candidate in "$build/app/quillane-scan" "$build/cli/scan/quillane-scan"; do
+  if [ -x "$candidate" ]; then scan=$candidate; break; fi
+done
+[ -n "$scan" ] || echo "quillane-scan not built in $build: left out of the comparisons"
+
+if [ "${SKIP_DEEP:-0}" != 1 ] && [ -n "$scan" ]; then
+  echo
+  echo "== Deep trees: quillane-scan with one thread and with several"
+  python3 "$here/deep_tree.py" "$scan" "$cache/deep"
+fi
+
 [ "${SKIP_SIDE:-0}" = 1 ] && exit 0
 
 # hyperfine and fd are for the comparison only: installed here when we may, else left out.
@@ -101,11 +114,6 @@ for m in "${masks[@]}"; do
   fdext+=(-e "$m")
 done
 
-scan=""
-for candidate in "$build/app/quillane-scan" "$build/cli/scan/quillane-scan"; do
-  if [ -x "$candidate" ]; then scan=$candidate; break; fi
-done
-[ -n "$scan" ] || echo "quillane-scan not built in $build: left out of the comparison"
 floor="$build/bench/quillane_bench_getdents_floor"
 
 # side_by_side DATA: every tool on the tree in DATA/root, with the keyword lists of $data.
@@ -114,7 +122,7 @@ side_by_side() {
   files=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["files"])' "$tree/stats.json")
   echo
   echo "== Side by side on $(cat "$tree/stats.json")"
-  [ -x "$floor" ] && commands+=("getdents floor=$floor '$root'")
+  [ -x "$floor" ] && commands+=("getdents floor=$floor '$root'" "getdents floor -j2=$floor '$root' 2")
   commands+=("find -type f=find '$root' -type f")
   commands+=("find -iname x11=find '$root' -type f \\( ${iname[*]} \\)")
   if command -v fdfind > /dev/null; then
@@ -136,7 +144,7 @@ side_by_side() {
       commands+=("quillane-scan -j$1 $2=$scan --jobs $1 --keywords '$data/keywords-$2.txt' --no-progress '$root' 2> /dev/null; test \$? -le 1")
     done
   fi
-  FILES=$files RATIOS="quillane-scan -j1 1000/getdents floor,quillane-scan -j2 1000/getdents floor,quillane-scan -j2 1000/fdfind -j2 -e x11,quillane-scan -j1 10000/quillane-scan -j1 100,quillane-scan -j2 10000/quillane-scan -j2 100" \
+  FILES=$files RATIOS="quillane-scan -j1 1000/getdents floor,quillane-scan -j2 1000/getdents floor -j2,quillane-scan -j2 1000/fdfind -j2 -e x11,quillane-scan -j1 10000/quillane-scan -j1 100,quillane-scan -j2 10000/quillane-scan -j2 100" \
     python3 "$here/side_by_side.py" "$tree" "${commands[@]}"
   if [ -n "$scan" ]; then
     for j in 1 2; do

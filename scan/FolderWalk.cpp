@@ -34,7 +34,7 @@ void FolderWalk::WalkOpened(OpenedFolder folder, ScanPath path, uint64_t fileSys
 }
 
 bool FolderWalk::Claim(const FolderIdentity& folder, const ScanPath&) {
-  return entered_.insert(folder).second;
+  return entered_.Insert(folder);
 }
 
 void FolderWalk::NotListed(const ScanPath& folder, std::optional<FolderIdentity>, int error) {

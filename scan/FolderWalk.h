@@ -4,11 +4,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "FileMasks.h"
 #include "FolderHandle.h"
+#include "FolderIdentitySet.h"
 #include "FolderListing.h"
 #include "ScanHost.h"
 
@@ -96,7 +96,7 @@ class FolderWalk {
   size_t depth_ = 0;
   ScanPath path_;          // the entry being handled; its text only once it is needed
   std::u16string folded_;  // the text of path_ folded to Simplified Chinese
-  std::unordered_set<FolderIdentity, FolderIdentityHash> entered_;
+  FolderIdentitySet entered_;
 };
 
 }  // namespace quillane

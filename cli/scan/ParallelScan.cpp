@@ -5,16 +5,14 @@
 #include <deque>
 #include <mutex>
 #include <thread>
-#include <unordered_set>
 
 #include "FileMasks.h"
+#include "FolderIdentitySet.h"
 #include "ScanTask.h"
 #include "StopSignal.h"
 
 namespace quillane {
 namespace {
-
-using FolderSet = std::unordered_set<FolderIdentity, FolderIdentityHash>;
 
 // Subtrees waiting for a thread, oldest first: the replay needs the earliest ones first.
 class WorkQueue {
@@ -81,14 +79,14 @@ struct Shared {
 
   WorkQueue queue;
   std::mutex claimsMutex;
-  FolderSet claims;  // folders some thread has entered
+  FolderIdentitySet claims;  // folders some thread has entered
   std::atomic<bool> stop{false};
   const CompiledKeywordSet& keywords;
   const WalkRules rules;
 
   bool Claim(const FolderIdentity& folder) {
     std::lock_guard lock(claimsMutex);
-    return claims.insert(folder).second;
+    return claims.Insert(folder);
   }
 };
 
@@ -201,16 +199,16 @@ void WalkTasks(Shared& shared, uint64_t fileSystem, size_t handleBudget) {
 // did not take: it decides with the replay's own record of the folders met.
 class ReplayWalk : public FolderWalk {
  public:
-  ReplayWalk(TerminalScanHost& host, WalkRules rules, size_t handleBudget, FolderSet& met)
+  ReplayWalk(TerminalScanHost& host, WalkRules rules, size_t handleBudget, FolderIdentitySet& met)
       : FolderWalk(host, ScanFileMasks, rules, handleBudget), met_(met) {}
 
  protected:
   bool Claim(const FolderIdentity& folder, const ScanPath&) override {
-    return met_.insert(folder).second;
+    return met_.Insert(folder);
   }
 
  private:
-  FolderSet& met_;
+  FolderIdentitySet& met_;
 };
 
 // Replays the tasks' events in walk order with the one-thread walk's rule: each folder is
@@ -222,7 +220,7 @@ class Replay {
   Replay(TerminalScanHost& host, WalkRules rules, size_t handleBudget)
       : host_(host), rules_(rules), handleBudget_(handleBudget) {}
 
-  bool Met(const FolderIdentity& folder) const { return met_.contains(folder); }
+  bool Met(const FolderIdentity& folder) const { return met_.Contains(folder); }
 
   // Replays `root` and the tasks within it; false when a stop ended it. The events not
   // replayed then, and the tasks they own, are kept until Discard: threads may still be
@@ -269,7 +267,7 @@ class Replay {
 
   void Event(ScanEvent& event) {
     if (auto* entered = std::get_if<scan_event::Entered>(&event)) {
-      if (skippedDepth_ > 0 || !met_.insert(entered->folder).second) ++skippedDepth_;
+      if (skippedDepth_ > 0 || !met_.Insert(entered->folder)) ++skippedDepth_;
       return;
     }
     if (std::holds_alternative<scan_event::Left>(event)) {
@@ -283,10 +281,10 @@ class Replay {
       host_.ReportHit(hit->file, hit->keyword);
       host_.CountExaminedFiles(1);
     } else if (auto* unlisted = std::get_if<scan_event::NotListed>(&event)) {
-      if (!unlisted->firstMet || met_.insert(*unlisted->firstMet).second)
+      if (!unlisted->firstMet || met_.Insert(*unlisted->firstMet))
         host_.FolderNotListed(unlisted->folder, unlisted->error);
     } else if (auto* revisit = std::get_if<scan_event::Revisit>(&event)) {
-      if (met_.insert(revisit->identity).second) Walk(revisit->folder, revisit->identity);
+      if (met_.Insert(revisit->identity)) Walk(revisit->folder, revisit->identity);
     }
   }
 
@@ -294,7 +292,7 @@ class Replay {
     OpenedFolder opened = OpenWalkRoot(host_, folder);
     if (!opened) return;
     // Replaced since a thread met it: what is there now is entered once like any other.
-    if (!(opened.identity == identity) && !met_.insert(opened.identity).second) return;
+    if (!(opened.identity == identity) && !met_.Insert(opened.identity)) return;
     ReplayWalk(host_, rules_, handleBudget_, met_)
         .WalkOpened(std::move(opened), folder, fileSystem_);
   }
@@ -303,7 +301,7 @@ class Replay {
   const WalkRules rules_;
   const size_t handleBudget_;
   uint64_t fileSystem_ = 0;
-  FolderSet met_;            // over all the folders of the scan
+  FolderIdentitySet met_;            // over all the folders of the scan
   size_t skippedDepth_ = 0;  // inside folders met before: their events are passed over
   std::vector<Frame> frames_;
 };
