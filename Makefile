@@ -2,7 +2,7 @@
 PRESET ?= release
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test bench package package-check clean
+.PHONY: deps configure build run test bench package package-check clean format format-check
 
 deps:
 	bash scripts/install-deps.sh
@@ -35,6 +35,17 @@ package-check: package
 
 clean:
 	rm -rf build
+
+# clang-format over every C and C++ source of the tree, with the tree's .clang-format.
+FORMAT_SOURCES = git ls-files -z '*.c' '*.cpp' '*.h'
+format:
+	bash scripts/install-deps.sh clang-format-14
+	$(FORMAT_SOURCES) | xargs -0 clang-format-14 -i
+
+# Fails, naming the places, where a source differs from what clang-format makes of it.
+format-check:
+	bash scripts/install-deps.sh clang-format-14
+	$(FORMAT_SOURCES) | xargs -0 clang-format-14 --dry-run --Werror
 
 # libFuzzer targets of the core (clang 14), each run FUZZ_SECONDS from its seed corpus.
 FUZZ_SECONDS ?= 60

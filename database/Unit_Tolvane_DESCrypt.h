@@ -1,3 +1,4 @@
+// The line cipher: DES block by block, and the hexadecimal keyword lines made with it.
 #pragma once
 
 #include <array>

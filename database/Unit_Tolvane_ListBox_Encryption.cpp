@@ -1,3 +1,4 @@
+// Reading a keyword file and decrypting its lines into the signature list.
 #include "Unit_Tolvane_ListBox_Encryption.h"
 
 #include "CodePage.h"

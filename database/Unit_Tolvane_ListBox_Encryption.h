@@ -1,3 +1,4 @@
+// Reading a keyword file and decrypting its lines into the signature list.
 #pragma once
 
 #include <cstddef>

@@ -30,20 +30,8 @@ char16_t LowerCaseUnit(char16_t unit) { return LowerTable()[unit]; }
 
 void LowerCaseInPlace(std::span<char16_t> text) {
   const UnitTable& table = LowerTable();
-  const size_t n = text.size();
-  for (size_t i = 0; i < n; ++i) {
-    const char16_t unit = text[i];
-    if (!IsLeadSurrogate(unit) || i + 1 == n || !IsTrailSurrogate(text[i + 1])) {
-      text[i] = table[unit];
-      continue;
-    }
-    const char32_t lower = SimpleLowerCase(CodePointOfPair(unit, text[i + 1]));
-    if (lower >= 0x10000) {
-      text[i] = LeadSurrogateOf(lower);
-      text[i + 1] = TrailSurrogateOf(lower);
-    }
-    ++i;
-  }
+  MapCodePointsInPlace(
+      text, [&table](char16_t unit) { return table[unit]; }, SimpleLowerCase);
 }
 
 }  // namespace quillane

@@ -24,7 +24,7 @@ struct FolderIdentityHash {
 
 // An open folder, closed when the handle goes away. The descriptor is the system's file
 // descriptor on Linux; on Windows, which lists folders by path, the folder's number in the
-// process's table of open folders (win32/OpenFolderTable.h).
+// process's table of open folders (windows/OpenFolderTable.h).
 class FolderHandle {
  public:
   FolderHandle() = default;

@@ -28,22 +28,13 @@ SimplifiedChineseMap::SimplifiedChineseMap(std::span<const CodePointPair> pairs)
 }
 
 void SimplifiedChineseMap::MapInPlace(std::span<char16_t> text) const {
-  const size_t n = text.size();
-  for (size_t i = 0; i < n; ++i) {
-    const char16_t unit = text[i];
-    if (!IsLeadSurrogate(unit) || i + 1 == n || !IsTrailSurrogate(text[i + 1])) {
-      text[i] = bmp_[unit];
-      continue;
-    }
-    const char32_t c = CodePointOfPair(unit, text[i + 1]);
-    const auto it = std::lower_bound(supplementary_.begin(), supplementary_.end(),
-                                     std::pair<char32_t, char32_t>(c, 0));
-    if (it != supplementary_.end() && it->first == c) {
-      text[i] = LeadSurrogateOf(it->second);
-      text[i + 1] = TrailSurrogateOf(it->second);
-    }
-    ++i;
-  }
+  MapCodePointsInPlace(
+      text, [this](char16_t unit) { return bmp_[unit]; },
+      [this](char32_t c) {
+        const auto it = std::lower_bound(supplementary_.begin(), supplementary_.end(),
+                                         std::pair<char32_t, char32_t>(c, 0));
+        return it != supplementary_.end() && it->first == c ? it->second : c;
+      });
 }
 
 }  // namespace quillane

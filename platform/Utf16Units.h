@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace quillane {
@@ -26,6 +27,28 @@ constexpr char32_t NextCodePoint(std::u16string_view text, size_t& index) {
   if (IsLeadSurrogate(unit) && index < text.size() && IsTrailSurrogate(text[index]))
     return CodePointOfPair(unit, text[index++]);
   return unit;
+}
+
+// Maps each code point of `text` in place without changing its length: a unit that is not
+// half of a well-formed pair through `mapUnit`, the code point of a pair through `mapPair`,
+// whose result is written back only when it also takes two units.
+template <typename UnitMap, typename PairMap>
+void MapCodePointsInPlace(std::span<char16_t> text, const UnitMap& mapUnit,
+                          const PairMap& mapPair) {
+  const size_t n = text.size();
+  for (size_t i = 0; i < n; ++i) {
+    const char16_t unit = text[i];
+    if (!IsLeadSurrogate(unit) || i + 1 == n || !IsTrailSurrogate(text[i + 1])) {
+      text[i] = mapUnit(unit);
+      continue;
+    }
+    const char32_t mapped = mapPair(CodePointOfPair(unit, text[i + 1]));
+    if (mapped >= 0x10000) {
+      text[i] = LeadSurrogateOf(mapped);
+      text[i + 1] = TrailSurrogateOf(mapped);
+    }
+    ++i;
+  }
 }
 
 }  // namespace quillane

@@ -1,3 +1,4 @@
+// DelayWithMessages: a wait that keeps serving the window.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The folding of text to Simplified Chinese that every tested path goes through.
 #include "Unit_Tolvane_Function.h"
 
 #include "SimplifiedChineseMap.h"

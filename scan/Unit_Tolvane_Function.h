@@ -1,3 +1,4 @@
+// The folding of text to Simplified Chinese that every tested path goes through.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The keyword test: the wildcard matcher and ContainsAnyKeyword.
 #include "Unit_Tolvane_StringSearch.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// The keyword test: the wildcard matcher and ContainsAnyKeyword.
 #pragma once
 
 #include <functional>

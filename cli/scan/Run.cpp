@@ -14,7 +14,7 @@
 #include "FolderWalk.h"
 #include "JsonHitWriter.h"
 #include "KeywordList.h"
-#include "ParallelScan.h"
+#include "ParallelWalk.h"
 #include "PathErrors.h"
 #include "PlainHitWriter.h"
 #include "ScanTexts.h"
@@ -85,7 +85,7 @@ int Scan(const ScanOptions& options, const std::vector<std::u16string>& keywords
   // walks beside this thread, whose replay may walk too.
   const size_t jobs = std::min(options.jobs, ConcurrentWalksAllowed() - 1);
   if (jobs > 1) {
-    ParallelScan walk(host, rules, jobs);
+    ParallelWalk walk(host, rules, jobs);
     WalkEachFolder(walk, host, options.folders);
   } else {
     FolderWalk walk(host, ScanFileMasks, rules);

@@ -15,6 +15,8 @@ void TerminalScanHost::ShowPath(std::u16string_view path) {
 
 bool TerminalScanHost::StopRequested() { return InterruptRequested() || out_.Failed(); }
 
+bool TerminalScanHost::InterruptRequested() const { return quillane::InterruptRequested(); }
+
 bool TerminalScanHost::ContainsAnyKeyword(std::u16string_view foldedPath) {
   lastMatch_ = compiled_.FirstMatch(foldedPath);
   return lastMatch_.has_value();

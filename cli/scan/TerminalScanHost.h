@@ -8,14 +8,14 @@
 #include "HitWriter.h"
 #include "OutputStream.h"
 #include "ProgressLine.h"
-#include "ScanHost.h"
+#include "ParallelWalk.h"
 
 namespace quillane {
 
 // The walk's host for a terminal or a script: no window to serve and no pause between
 // files; hits go to the writer, progress to the progress line, folders that cannot be listed
 // to stderr. Stops on Ctrl-C (and SIGTERM, SIGHUP) and when stdout can take no more.
-class TerminalScanHost : public ScanHost {
+class TerminalScanHost : public ParallelWalkHost {
  public:
   TerminalScanHost(std::span<const std::u16string> keywords, HitWriter& writer,
                    const OutputStream& out, ProgressLine& progress);
@@ -32,11 +32,10 @@ class TerminalScanHost : public ScanHost {
   void FolderNotListed(const ScanPath& folder, int error) override;
 
   const ScanTotals& Totals() const { return totals_; }
-  const CompiledKeywordSet& Keywords() const { return compiled_; }
-
-  // What other threads found, replayed here in walk order.
-  void ReportHit(const ScanPath& file, size_t keyword);
-  void CountExaminedFiles(uint64_t files);
+  const CompiledKeywordSet& Keywords() const override { return compiled_; }
+  void ReportHit(const ScanPath& file, size_t keyword) override;
+  void CountExaminedFiles(uint64_t files) override;
+  bool InterruptRequested() const override;
 
  private:
   std::span<const std::u16string> keywords_;

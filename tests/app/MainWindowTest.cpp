@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "FixturePaths.h"
 #include "KeywordLineEncryption.h"
 #include "SignatureFile.h"
 #include "TempTree.h"
@@ -93,7 +94,7 @@ TEST_F(MainWindow, BannerAndIcon) {
 
 // The banner file itself: a baseline JPEG (start-of-frame marker C0, never the progressive C2).
 TEST(Banner, IsABaselineJpegOfTheWindowsWidth) {
-  std::ifstream file(QUILLANE_BANNER_FILE, std::ios::binary);
+  std::ifstream file(kBannerFile, std::ios::binary);
   ASSERT_TRUE(file);
   const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   ASSERT_TRUE(bytes.starts_with("\xFF\xD8"));

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "FixturePaths.h"
 #include "ProgramOutput.h"
 #include "TempTree.h"
 #include "Utf.h"
@@ -15,11 +16,11 @@ namespace {
 // same order.
 class WindowAndScanCommand : public WindowTest {
  protected:
-  void SetUp() override { StartProgram(QUILLANE_KEYWORD_FILE); }
+  void SetUp() override { StartProgram(kBuiltKeywordFile); }
 
   static std::vector<std::u16string> ScanCommandHits(const std::string& folder) {
     const std::string out = ProgramOutput(
-        {QUILLANE_SCAN_PATH, "--no-progress", "--database", QUILLANE_KEYWORD_FILE, folder});
+        {kScanPath, "--no-progress", "--database", kBuiltKeywordFile, folder});
     std::vector<std::u16string> hits;
     std::istringstream lines(out);
     for (std::string line; std::getline(lines, line);)

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "FixturePaths.h"
 #include "FileMasks.h"
 #include "FolderScan.h"
 #include "KeywordLineEncryption.h"
@@ -189,7 +190,7 @@ TEST_F(ScanCommandTest, WarnsAboutEachLineOfTheKeywordFileThatDoesNotDecrypt) {
 // Without --database the program loads the keyword file built beside it.
 TEST_F(ScanCommandTest, ReadsTheKeywordFileBesideItself) {
   const std::string besideProgram =
-      std::filesystem::path(QUILLANE_SCAN_PATH).replace_filename(kKeywordFileName).string();
+      std::filesystem::path(kScanPath).replace_filename(kKeywordFileName).string();
   const SignatureLoad shipped = LoadSignatureFile(besideProgram, DatabasePassPhrase());
   ASSERT_EQ(shipped.status, SignatureLoad::Status::Loaded);
   size_t named = 0;
@@ -245,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ScanCommandTest, VersionAndHelp) {
   const ProcessResult version = Scan({"--version"});
   EXPECT_EQ(version.exitCode, 0);
-  EXPECT_EQ(version.out, "quillane-scan " QUILLANE_VERSION_TEXT "\n");
+  EXPECT_EQ(version.out, std::string("quillane-scan ") + kVersionText + "\n");
 
   const ProcessResult help = Scan({"--help"});
   EXPECT_EQ(help.exitCode, 0);
@@ -373,7 +374,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ScanCommandTest, HelpOrVersionThatCannotBeWrittenIsAnError) {
   for (const char* option : {"--help", "--version"}) {
-    const std::string command = std::string(QUILLANE_SCAN_PATH) + " " + option;
+    const std::string command = std::string(kScanPath) + " " + option;
     EXPECT_EQ(WEXITSTATUS(std::system((command + " >/dev/full 2>/dev/null").c_str())), 2) << option;
     EXPECT_EQ(WEXITSTATUS(std::system((command + " >&- 2>/dev/null").c_str())), 2) << option;
     EXPECT_EQ(WEXITSTATUS(std::system((command + " >/dev/null").c_str())), 0) << option;

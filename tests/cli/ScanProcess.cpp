@@ -10,11 +10,13 @@
 #include <cerrno>
 #include <stdexcept>
 
+#include "FixturePaths.h"
+
 namespace {
 
 [[noreturn]] void ExecScan(const std::vector<std::string>& args, const std::string& folder) {
   if (!folder.empty() && chdir(folder.c_str()) != 0) _exit(127);
-  std::vector<char*> argv{const_cast<char*>(QUILLANE_SCAN_PATH)};
+  std::vector<char*> argv{const_cast<char*>(kScanPath)};
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
   execv(argv[0], argv.data());

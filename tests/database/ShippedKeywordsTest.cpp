@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "DatabaseFixturePaths.h"
+#include "FixturePaths.h"
 #include "KeywordFileSupport.h"
 #include "SignatureFile.h"
 #include "Unit_Tolvane_Function.h"

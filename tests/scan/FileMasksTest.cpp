@@ -22,6 +22,7 @@ TEST(SplitMasks, DropsEmptyPiecesAndTrimsNothing) {
 }
 
 struct MaskCase {
+  const char* name;
   std::u16string path;
   bool examined;
 };
@@ -51,16 +52,23 @@ TEST(FileMaskSet, NameAloneDecidesOnlyForAsciiTailsWithoutASeparator) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, ScanMaskTest,
-    ::testing::Values(MaskCase{u"/d/A.TXT", true}, MaskCase{u"/d/a.txt.bak", false},
-                      MaskCase{u"/d/x.rm", true}, MaskCase{u"/d/x.rmvb", true},
-                      MaskCase{u"/d/.txt", true}, MaskCase{u"/d/Movie.Mp4", true},
-                      MaskCase{u"/d/p.JPEG", true}, MaskCase{u"/d/p.jpg", true},
-                      MaskCase{u"/d/a.GiF", true}, MaskCase{u"/d/t.Torrent", true},
-                      MaskCase{u"/d/v.wmv", true}, MaskCase{u"/d/v.mpeg", true},
-                      MaskCase{u"/d/v.avi", true}, MaskCase{u"/d/v.avi/", false},
-                      MaskCase{u"/d/readme", false}, MaskCase{u"/d/x.mp3", false},
-                      MaskCase{u"/d/x.ｔｘｔ", false},  // only ASCII letters fold
-                      MaskCase{u"/d/x.TXT ", false}, MaskCase{u"", false}));
+    ::testing::Values(MaskCase{"UpperCaseTxt", u"/d/A.TXT", true},
+                      MaskCase{"BackupOfTxt", u"/d/a.txt.bak", false},
+                      MaskCase{"Rm", u"/d/x.rm", true}, MaskCase{"Rmvb", u"/d/x.rmvb", true},
+                      MaskCase{"OnlyTheEnding", u"/d/.txt", true},
+                      MaskCase{"MixedCaseMp4", u"/d/Movie.Mp4", true},
+                      MaskCase{"Jpeg", u"/d/p.JPEG", true}, MaskCase{"Jpg", u"/d/p.jpg", true},
+                      MaskCase{"Gif", u"/d/a.GiF", true},
+                      MaskCase{"Torrent", u"/d/t.Torrent", true},
+                      MaskCase{"Wmv", u"/d/v.wmv", true}, MaskCase{"Mpeg", u"/d/v.mpeg", true},
+                      MaskCase{"Avi", u"/d/v.avi", true},
+                      MaskCase{"SeparatorAfterTheEnding", u"/d/v.avi/", false},
+                      MaskCase{"NoEnding", u"/d/readme", false},
+                      MaskCase{"OtherEnding", u"/d/x.mp3", false},
+                      MaskCase{"FullWidthLetters", u"/d/x.ｔｘｔ", false},  // only ASCII letters fold
+                      MaskCase{"BlankAfterTheEnding", u"/d/x.TXT ", false},
+                      MaskCase{"EmptyPath", u"", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Whole-text wildcard match written as plain recursion, to check the real one against.
 bool ReferenceMaskMatch(std::u16string_view text, std::u16string_view mask) {

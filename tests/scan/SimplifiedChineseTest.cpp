@@ -13,6 +13,7 @@ TEST(SimplifiedChinese, InstalledDictionaryIsLoaded) {
 }
 
 struct Fold {
+  const char* name;
   std::u16string text;
   std::u16string folded;
 };
@@ -27,10 +28,13 @@ TEST_P(FoldTest, FoldsTraditionalCharactersOneForOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pairs, FoldTest,
-    ::testing::Values(Fold{u"", u""}, Fold{u"電影", u"电影"}, Fold{u"电影", u"电影"},
-                      Fold{u"/home/用戶/視頻/體育.AVI", u"/home/用户/视频/体育.AVI"},
-                      Fold{u"Readme.TXT", u"Readme.TXT"}, Fold{u"臺灣", u"台湾"},
-                      Fold{u"\U00020000x", u"\U00020000x"}));
+    ::testing::Values(Fold{"Empty", u"", u""}, Fold{"Traditional", u"電影", u"电影"},
+                      Fold{"AlreadySimplified", u"电影", u"电影"},
+                      Fold{"PathWithLatin", u"/home/用戶/視頻/體育.AVI", u"/home/用户/视频/体育.AVI"},
+                      Fold{"LatinOnly", u"Readme.TXT", u"Readme.TXT"},
+                      Fold{"VariantCharacters", u"臺灣", u"台湾"},
+                      Fold{"SupplementaryPlane", u"\U00020000x", u"\U00020000x"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SimplifiedChinese, EveryUnitKeepsTheLength) {
   std::u16string all;

@@ -1,10 +1,10 @@
-#include "ScanTask.h"
+#include "WalkTask.h"
 
 #include <iterator>
 
 namespace quillane {
 
-void ScanTask::Publish(std::vector<ScanEvent>& events, bool finished) {
+void WalkTask::Publish(std::vector<WalkEvent>& events, bool finished) {
   // Notified under the lock: once the reader has seen the end it may free the task at once.
   std::lock_guard lock(mutex_);
   if (events_.empty())
@@ -17,7 +17,7 @@ void ScanTask::Publish(std::vector<ScanEvent>& events, bool finished) {
   published_.notify_one();
 }
 
-bool ScanTask::Take(std::vector<ScanEvent>& into) {
+bool WalkTask::Take(std::vector<WalkEvent>& into) {
   std::unique_lock lock(mutex_);
   published_.wait(lock, [this] { return !events_.empty() || finished_; });
   if (events_.empty()) return false;

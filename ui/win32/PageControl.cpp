@@ -8,11 +8,8 @@
 namespace quillane {
 namespace {
 
-// The pages get the room the window was designed with, whatever the system's tabs take:
-// the frame on three sides and the tabs above.
+// The system's tab height, below kPageTop.
 constexpr int kTabHeight = 24;
-constexpr int kPageMargin = 4;
-constexpr int kPageTop = 28;
 
 int IndexOf(const TPageControl& pages, const TControl* page) {
   const std::vector<TControl*>& all = pages.Controls();

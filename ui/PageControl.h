@@ -6,6 +6,11 @@ namespace quillane {
 
 class TTabSheet;
 
+// Where the pages sit in the control, as the window was designed, whatever room the system's
+// frame and tabs take: the margin on three sides and the top edge below the tabs.
+inline constexpr int kPageMargin = 4;
+inline constexpr int kPageTop = 28;
+
 // Pages switched by their tabs; the tabs take the focus.
 class TPageControl : public TWinControl {
  public:

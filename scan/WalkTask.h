@@ -13,10 +13,10 @@
 
 namespace quillane {
 
-struct ScanTask;
+struct WalkTask;
 
 // What the walk of one subtree met, in the order the one-thread walk meets it.
-namespace scan_event {
+namespace walk_event {
 struct Entered {
   FolderIdentity folder;
 };
@@ -35,7 +35,7 @@ struct NotListed {
 };
 // A subfolder handed to another thread: its events come in its own task.
 struct Subtask {
-  std::unique_ptr<ScanTask> task;
+  std::unique_ptr<WalkTask> task;
 };
 // A folder the walk did not enter because another thread had claimed it first: whether the
 // one-thread walk enters it here depends on what comes before it.
@@ -43,30 +43,30 @@ struct Revisit {
   ScanPath folder;
   FolderIdentity identity;
 };
-}  // namespace scan_event
+}  // namespace walk_event
 
-using ScanEvent =
-    std::variant<scan_event::Entered, scan_event::Left, scan_event::Examined, scan_event::Hit,
-                 scan_event::NotListed, scan_event::Subtask, scan_event::Revisit>;
+using WalkEvent =
+    std::variant<walk_event::Entered, walk_event::Left, walk_event::Examined, walk_event::Hit,
+                 walk_event::NotListed, walk_event::Subtask, walk_event::Revisit>;
 
 // A subtree to walk on some thread, and the events of that walk, handed over as they come.
-struct ScanTask {
-  ScanTask(OpenedFolder openedFolder, ScanPath folderPath)
+struct WalkTask {
+  WalkTask(OpenedFolder openedFolder, ScanPath folderPath)
       : folder(std::move(openedFolder)), path(std::move(folderPath)) {}
 
   OpenedFolder folder;
   ScanPath path;
 
   // Adds `events` (emptied) to what the reader can take; `finished`: nothing more will come.
-  void Publish(std::vector<ScanEvent>& events, bool finished);
+  void Publish(std::vector<WalkEvent>& events, bool finished);
   // Waits until there are events to take and moves them into the empty `into`; false once the
   // walk has finished and every event was taken.
-  bool Take(std::vector<ScanEvent>& into);
+  bool Take(std::vector<WalkEvent>& into);
 
  private:
   std::mutex mutex_;
   std::condition_variable published_;
-  std::vector<ScanEvent> events_;
+  std::vector<WalkEvent> events_;
   bool finished_ = false;
 };
 

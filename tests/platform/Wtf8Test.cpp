@@ -7,6 +7,7 @@ namespace quillane {
 namespace {
 
 struct Wtf8Case {
+  const char* name;
   std::u16string utf16;
   std::string wtf8;
   std::u16string shown;  // the text AppendUtf8AsUtf16 makes of the bytes on Windows
@@ -31,16 +32,18 @@ TEST_P(Wtf8Test, GoesBothWaysUnchangedAndShowsUnpairedSurrogatesAsReplacement) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, Wtf8Test,
-    ::testing::Values(Wtf8Case{u"", "", u""}, Wtf8Case{u"電影.avi", "電影.avi", u"電影.avi"},
-                      Wtf8Case{u"\U00010400", "\xF0\x90\x90\x80", u"\U00010400"},
-                      Wtf8Case{std::u16string{u'a', u'\xD800', u'b'},
+    ::testing::Values(Wtf8Case{"Empty", u"", "", u""},
+                      Wtf8Case{"Chinese", u"電影.avi", "電影.avi", u"電影.avi"},
+                      Wtf8Case{"SurrogatePair", u"\U00010400", "\xF0\x90\x90\x80", u"\U00010400"},
+                      Wtf8Case{"LoneLead", std::u16string{u'a', u'\xD800', u'b'},
                                "a\xED\xA0\x80"
                                "b",
                                u"a\uFFFDb"},
-                      Wtf8Case{std::u16string{u'\xDFFF'}, "\xED\xBF\xBF", u"\uFFFD"},
+                      Wtf8Case{"LoneTrail", std::u16string{u'\xDFFF'}, "\xED\xBF\xBF", u"\uFFFD"},
                       // A trail before its lead is two unpaired surrogates, not a pair.
-                      Wtf8Case{std::u16string{u'\xDC00', u'\xD800'}, "\xED\xB0\x80\xED\xA0\x80",
-                               u"\uFFFD\uFFFD"}));
+                      Wtf8Case{"TrailBeforeLead", std::u16string{u'\xDC00', u'\xD800'},
+                               "\xED\xB0\x80\xED\xA0\x80", u"\uFFFD\uFFFD"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Wtf8, BytesThatAreNotWtf8BecomeReplacement) {
   EXPECT_EQ(Utf16FromWtf8("a\xFF"

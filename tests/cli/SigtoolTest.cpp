@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "DatabaseFixturePaths.h"
+#include "FixturePaths.h"
 #include "KeywordFileSupport.h"
 #include "SignatureFile.h"
 #include "SigtoolRun.h"

@@ -1,4 +1,4 @@
-#include "ParallelScan.h"
+#include "ParallelWalk.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -8,8 +8,7 @@
 
 #include "FileMasks.h"
 #include "FolderIdentitySet.h"
-#include "ScanTask.h"
-#include "StopSignal.h"
+#include "WalkTask.h"
 
 namespace quillane {
 namespace {
@@ -19,7 +18,7 @@ class WorkQueue {
  public:
   explicit WorkQueue(size_t threads) : threads_(threads) {}
 
-  void Push(ScanTask* task) {
+  void Push(WalkTask* task) {
     std::lock_guard lock(mutex_);
     pending_.push_back(task);
     waiting_.store(pending_.size(), std::memory_order_relaxed);
@@ -27,7 +26,7 @@ class WorkQueue {
   }
 
   // The next task; none once every task is done or the scan was stopped.
-  ScanTask* Pop() {
+  WalkTask* Pop() {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] {
       return stopped_ || !pending_.empty() || running_.load(std::memory_order_relaxed) == 0;
@@ -36,7 +35,7 @@ class WorkQueue {
       changed_.notify_all();
       return nullptr;
     }
-    ScanTask* task = pending_.front();
+    WalkTask* task = pending_.front();
     pending_.pop_front();
     waiting_.store(pending_.size(), std::memory_order_relaxed);
     running_.fetch_add(1, std::memory_order_relaxed);
@@ -66,7 +65,7 @@ class WorkQueue {
   const size_t threads_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::deque<ScanTask*> pending_;
+  std::deque<WalkTask*> pending_;
   std::atomic<size_t> waiting_{0};  // pending_.size(), for Hungry
   std::atomic<size_t> running_{0};
   bool stopped_ = false;
@@ -74,14 +73,14 @@ class WorkQueue {
 
 // What the walking threads share, for all the folders of one scan.
 struct Shared {
-  Shared(size_t threads, const CompiledKeywordSet& compiled, WalkRules walkRules)
-      : queue(threads), keywords(compiled), rules(walkRules) {}
+  Shared(size_t threads, const ParallelWalkHost& replayHost, WalkRules walkRules)
+      : queue(threads), host(replayHost), rules(walkRules) {}
 
   WorkQueue queue;
   std::mutex claimsMutex;
   FolderIdentitySet claims;  // folders some thread has entered
   std::atomic<bool> stop{false};
-  const CompiledKeywordSet& keywords;
+  const ParallelWalkHost& host;  // read only what any thread may read
   const WalkRules rules;
 
   bool Claim(const FolderIdentity& folder) {
@@ -100,10 +99,10 @@ constexpr size_t kLongestPathHandedOver = 4096;
 // A walking thread's host: hits and counts become events of the task being walked.
 class RecordingHost : public ScanHost {
  public:
-  explicit RecordingHost(Shared& shared) : shared_(shared), keywords_(shared.keywords) {}
+  explicit RecordingHost(Shared& shared) : shared_(shared), keywords_(shared.host.Keywords()) {}
 
-  void StartTask(ScanTask& task) { task_ = &task; }
-  void Record(ScanEvent event) {
+  void StartTask(WalkTask& task) { task_ = &task; }
+  void Record(WalkEvent event) {
     events_.push_back(std::move(event));
     if (events_.size() >= kPublishEvery) task_->Publish(events_, false);
   }
@@ -116,7 +115,7 @@ class RecordingHost : public ScanHost {
   void ShowPath(std::u16string_view) override {}
   void ProcessMessages() override {}
   bool StopRequested() override {
-    return shared_.stop.load(std::memory_order_relaxed) || InterruptRequested();
+    return shared_.stop.load(std::memory_order_relaxed) || shared_.host.InterruptRequested();
   }
   bool ContainsAnyKeyword(std::u16string_view foldedPath) override {
     lastMatch_ = keywords_.FirstMatch(foldedPath);
@@ -127,13 +126,13 @@ class RecordingHost : public ScanHost {
   // A hit is recorded with its count, so that a stop can never come between the two.
   void CountExaminedFile() override {
     if (hit_) {
-      Record(scan_event::Hit{std::move(*hit_), static_cast<uint32_t>(*lastMatch_)});
+      Record(walk_event::Hit{std::move(*hit_), static_cast<uint32_t>(*lastMatch_)});
       hit_.reset();
     } else if (auto* run =
-                   events_.empty() ? nullptr : std::get_if<scan_event::Examined>(&events_.back())) {
+                   events_.empty() ? nullptr : std::get_if<walk_event::Examined>(&events_.back())) {
       ++run->files;
     } else {
-      Record(scan_event::Examined{1});
+      Record(walk_event::Examined{1});
     }
   }
   void ShowFileDone() override {}
@@ -143,8 +142,8 @@ class RecordingHost : public ScanHost {
   CompiledKeywordSet keywords_;  // each thread its own: it keeps working buffers
   std::optional<size_t> lastMatch_;
   std::optional<ScanPath> hit_;  // the file under examination, when it is a hit
-  ScanTask* task_ = nullptr;
-  std::vector<ScanEvent> events_;
+  WalkTask* task_ = nullptr;
+  std::vector<WalkEvent> events_;
 };
 
 // The walk of one task: folders are claimed across threads, and subfolders handed to idle
@@ -157,7 +156,7 @@ class TaskWalk : public FolderWalk {
  protected:
   bool Claim(const FolderIdentity& folder, const ScanPath& path) override {
     if (shared_.Claim(folder)) return true;
-    host_.Record(scan_event::Revisit{path, folder});
+    host_.Record(walk_event::Revisit{path, folder});
     return false;
   }
   bool HandOver(OpenedFolder& folder, const ScanPath& path) override {
@@ -166,16 +165,16 @@ class TaskWalk : public FolderWalk {
     if (!FoldersLeftToEnter() || path.native.size() > kLongestPathHandedOver ||
         !shared_.queue.Hungry())
       return false;
-    auto task = std::make_unique<ScanTask>(std::move(folder), path);
+    auto task = std::make_unique<WalkTask>(std::move(folder), path);
     shared_.queue.Push(task.get());
-    host_.Record(scan_event::Subtask{std::move(task)});
+    host_.Record(walk_event::Subtask{std::move(task)});
     return true;
   }
-  void Entered(const FolderIdentity& folder) override { host_.Record(scan_event::Entered{folder}); }
-  void Left() override { host_.Record(scan_event::Left{}); }
+  void Entered(const FolderIdentity& folder) override { host_.Record(walk_event::Entered{folder}); }
+  void Left() override { host_.Record(walk_event::Left{}); }
   void NotListed(const ScanPath& folder, std::optional<FolderIdentity> firstMet,
                  int error) override {
-    host_.Record(scan_event::NotListed{folder, firstMet, error});
+    host_.Record(walk_event::NotListed{folder, firstMet, error});
   }
 
  private:
@@ -187,7 +186,7 @@ void WalkTasks(Shared& shared, uint64_t fileSystem, size_t handleBudget) {
   RecordingHost host(shared);
   // One walk for all the tasks of this thread: its masks and buffers serve them all.
   TaskWalk walk(host, shared, handleBudget);
-  while (ScanTask* task = shared.queue.Pop()) {
+  while (WalkTask* task = shared.queue.Pop()) {
     host.StartTask(*task);
     walk.WalkOpened(std::move(task->folder), task->path, fileSystem);
     host.FinishTask();
@@ -199,7 +198,7 @@ void WalkTasks(Shared& shared, uint64_t fileSystem, size_t handleBudget) {
 // did not take: it decides with the replay's own record of the folders met.
 class ReplayWalk : public FolderWalk {
  public:
-  ReplayWalk(TerminalScanHost& host, WalkRules rules, size_t handleBudget, FolderIdentitySet& met)
+  ReplayWalk(ParallelWalkHost& host, WalkRules rules, size_t handleBudget, FolderIdentitySet& met)
       : FolderWalk(host, ScanFileMasks, rules, handleBudget), met_(met) {}
 
  protected:
@@ -217,7 +216,7 @@ class ReplayWalk : public FolderWalk {
 // task is freed once replayed.
 class Replay {
  public:
-  Replay(TerminalScanHost& host, WalkRules rules, size_t handleBudget)
+  Replay(ParallelWalkHost& host, WalkRules rules, size_t handleBudget)
       : host_(host), rules_(rules), handleBudget_(handleBudget) {}
 
   bool Met(const FolderIdentity& folder) const { return met_.Contains(folder); }
@@ -225,7 +224,7 @@ class Replay {
   // Replays `root` and the tasks within it; false when a stop ended it. The events not
   // replayed then, and the tasks they own, are kept until Discard: threads may still be
   // walking those tasks.
-  bool Run(ScanTask& root, uint64_t fileSystem) {
+  bool Run(WalkTask& root, uint64_t fileSystem) {
     fileSystem_ = fileSystem;
     frames_.push_back({&root, false, {}, 0});
     while (!frames_.empty()) {
@@ -239,8 +238,8 @@ class Replay {
         continue;
       }
       if (!frame.skipping && host_.StopRequested()) return false;
-      ScanEvent& event = frame.events[frame.next++];
-      if (auto* subtask = std::get_if<scan_event::Subtask>(&event)) {
+      WalkEvent& event = frame.events[frame.next++];
+      if (auto* subtask = std::get_if<walk_event::Subtask>(&event)) {
         const bool skipping = frame.skipping || skippedDepth_ > 0;
         frames_.push_back({subtask->task.get(), skipping, {}, 0});
       } else if (!frame.skipping) {
@@ -254,36 +253,36 @@ class Replay {
 
  private:
   struct Frame {
-    ScanTask* task;
+    WalkTask* task;
     bool skipping;  // inside a folder met before: the task's events are passed over
-    std::vector<ScanEvent> events;
+    std::vector<WalkEvent> events;
     size_t next;
   };
 
   // The subtask just replayed is freed with the event that owns it.
   static void FreeSubtask(Frame& parent) {
-    std::get<scan_event::Subtask>(parent.events[parent.next - 1]).task.reset();
+    std::get<walk_event::Subtask>(parent.events[parent.next - 1]).task.reset();
   }
 
-  void Event(ScanEvent& event) {
-    if (auto* entered = std::get_if<scan_event::Entered>(&event)) {
+  void Event(WalkEvent& event) {
+    if (auto* entered = std::get_if<walk_event::Entered>(&event)) {
       if (skippedDepth_ > 0 || !met_.Insert(entered->folder)) ++skippedDepth_;
       return;
     }
-    if (std::holds_alternative<scan_event::Left>(event)) {
+    if (std::holds_alternative<walk_event::Left>(event)) {
       if (skippedDepth_ > 0) --skippedDepth_;
       return;
     }
     if (skippedDepth_ > 0) return;
-    if (auto* examined = std::get_if<scan_event::Examined>(&event)) {
+    if (auto* examined = std::get_if<walk_event::Examined>(&event)) {
       host_.CountExaminedFiles(examined->files);
-    } else if (auto* hit = std::get_if<scan_event::Hit>(&event)) {
+    } else if (auto* hit = std::get_if<walk_event::Hit>(&event)) {
       host_.ReportHit(hit->file, hit->keyword);
       host_.CountExaminedFiles(1);
-    } else if (auto* unlisted = std::get_if<scan_event::NotListed>(&event)) {
+    } else if (auto* unlisted = std::get_if<walk_event::NotListed>(&event)) {
       if (!unlisted->firstMet || met_.Insert(*unlisted->firstMet))
         host_.FolderNotListed(unlisted->folder, unlisted->error);
-    } else if (auto* revisit = std::get_if<scan_event::Revisit>(&event)) {
+    } else if (auto* revisit = std::get_if<walk_event::Revisit>(&event)) {
       if (met_.Insert(revisit->identity)) Walk(revisit->folder, revisit->identity);
     }
   }
@@ -297,7 +296,7 @@ class Replay {
         .WalkOpened(std::move(opened), folder, fileSystem_);
   }
 
-  TerminalScanHost& host_;
+  ParallelWalkHost& host_;
   const WalkRules rules_;
   const size_t handleBudget_;
   uint64_t fileSystem_ = 0;
@@ -308,28 +307,28 @@ class Replay {
 
 }  // namespace
 
-struct ParallelScan::State {
-  State(TerminalScanHost& scanHost, WalkRules rules, size_t threads)
+struct ParallelWalk::State {
+  State(ParallelWalkHost& scanHost, WalkRules rules, size_t threads)
       : host(scanHost),
         jobs(threads),
         // Every thread, this one included, walks with its share of the handles.
         handleBudget(FolderHandleBudget(threads + 1)),
-        shared(threads, scanHost.Keywords(), rules),
+        shared(threads, scanHost, rules),
         replay(scanHost, rules, handleBudget) {}
 
-  TerminalScanHost& host;
+  ParallelWalkHost& host;
   const size_t jobs;
   const size_t handleBudget;
   Shared shared;
   Replay replay;
 };
 
-ParallelScan::ParallelScan(TerminalScanHost& host, WalkRules rules, size_t jobs)
+ParallelWalk::ParallelWalk(ParallelWalkHost& host, WalkRules rules, size_t jobs)
     : state_(std::make_unique<State>(host, rules, jobs)) {}
 
-ParallelScan::~ParallelScan() = default;
+ParallelWalk::~ParallelWalk() = default;
 
-void ParallelScan::Walk(ScanPath folder) {
+void ParallelWalk::Walk(ScanPath folder) {
   State& state = *state_;
   if (state.shared.stop) return;
   OpenedFolder root = OpenWalkRoot(state.host, folder);
@@ -337,7 +336,7 @@ void ParallelScan::Walk(ScanPath folder) {
   const uint64_t fileSystem = root.identity.device;
 
   state.shared.Claim(root.identity);
-  ScanTask rootTask(std::move(root), std::move(folder));
+  WalkTask rootTask(std::move(root), std::move(folder));
   state.shared.queue.Push(&rootTask);
   {
     std::vector<std::jthread> threads;

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "DatabaseFixturePaths.h"
+#include "FixturePaths.h"
 
 namespace quillane::testing {
 

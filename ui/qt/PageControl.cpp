@@ -12,9 +12,6 @@ namespace {
 
 // Tabs as tall as the system's own, so the pages keep the height they were designed with.
 constexpr int kTabHeight = 26;
-// Space between the control's edges and its pages: the frame, and the tabs above.
-constexpr int kPageMargin = 4;
-constexpr int kPageTop = 28;
 
 class PageTabBar : public QTabBar {
  public:

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "CompiledKeywordSet.h"
+#include "FolderWalk.h"
+#include "ScanHost.h"
+
+namespace quillane {
+
+// What a parallel walk reports to, on the thread that runs it. The threads report nothing
+// themselves: what they met reaches the host on this thread, in walk order.
+class ParallelWalkHost : public ScanHost {
+ public:
+  using ScanHost::ReportHit;
+
+  // The keyword test; each thread works with a copy of its own.
+  virtual const CompiledKeywordSet& Keywords() const = 0;
+  // A hit a thread found, with the list position of the first keyword it matched.
+  virtual void ReportHit(const ScanPath& file, size_t keyword) = 0;
+  virtual void CountExaminedFiles(uint64_t files) = 0;
+  // A stop the walking threads read too, so it must be safe to read from any thread.
+  virtual bool InterruptRequested() const = 0;
+};
+
+// Walks folders with `jobs` threads and reports to `host` exactly what one FolderWalk with
+// `rules` walking the same folders in turn would report, in the same order: the threads walk
+// subtrees ahead and record what they meet, and this thread replays the records in walk
+// order, deciding there which folder is met first. A folder entered under one of the
+// folders asked for is not entered again under a later one.
+class ParallelWalk {
+ public:
+  ParallelWalk(ParallelWalkHost& host, WalkRules rules, size_t jobs);
+  ~ParallelWalk();
+  ParallelWalk(const ParallelWalk&) = delete;
+  ParallelWalk& operator=(const ParallelWalk&) = delete;
+
+  void Walk(ScanPath folder);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace quillane
