@@ -16,7 +16,7 @@ void PrintLine(std::string_view kind, std::string_view message) {
   line += message;
   line += '\n';
   std::fflush(stderr);
-  WriteText(fileno(stderr), line);  // a message that cannot be written has nowhere else to go
+  WriteAllText(fileno(stderr), line);  // a message that cannot be written has nowhere else to go
 }
 
 }  // namespace

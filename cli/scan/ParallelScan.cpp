@@ -285,8 +285,11 @@ void ScanFolderInParallel(TerminalScanHost& host, ScanPath folder, WalkRules rul
   Replay replay(host, shared, fileSystem, handleBudget);
   {
     std::vector<std::jthread> threads;
-    for (size_t i = 0; i < jobs; ++i)
-      threads.emplace_back([&] { WalkTasks(shared, fileSystem, handleBudget); });
+    {
+      const StopSignalsHeldFromNewThreads held;  // this thread writes, and must hear a stop
+      for (size_t i = 0; i < jobs; ++i)
+        threads.emplace_back([&] { WalkTasks(shared, fileSystem, handleBudget); });
+    }
     if (!replay.Task(rootTask, false)) {
       shared.stop = true;
       shared.queue.Stop();

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -18,6 +17,7 @@
 #include "PlainHitWriter.h"
 #include "ScanTexts.h"
 #include "StopSignal.h"
+#include "Terminal.h"
 #include "TerminalScanHost.h"
 
 namespace quillane {
@@ -39,15 +39,17 @@ void CheckFolders(const std::vector<std::string>& folders) {
   }
 }
 
-// The window's status text, and the folders left out when there were any.
+// The window's status text, and the folders left out when there were any; through the
+// console writer, so that a Windows console shows the Chinese whatever its code page.
 void PrintStatus(const ScanTotals& totals) {
-  const std::string status =
+  std::string status =
       ScanStatusText(static_cast<int64_t>(totals.examined), static_cast<int64_t>(totals.hits));
-  std::fprintf(stderr, "%s\n", status.c_str());
-  if (totals.unreadableFolders > 0)
-    std::fprintf(stderr, "另有%llu个文件夹无法读取 (%llu folders could not be listed)\n",
-                 static_cast<unsigned long long>(totals.unreadableFolders),
-                 static_cast<unsigned long long>(totals.unreadableFolders));
+  status += '\n';
+  if (totals.unreadableFolders > 0) {
+    const std::string count = std::to_string(totals.unreadableFolders);
+    status += "另有" + count + "个文件夹无法读取 (" + count + " folders could not be listed)\n";
+  }
+  WriteAllText(STDERR_FILENO, status);  // a summary that cannot be written has nowhere to go
 }
 
 ExitCode Outcome(const ScanTotals& totals) {
@@ -84,7 +86,7 @@ int Scan(const ScanOptions& options, const std::vector<std::u16string>& keywords
   writer->Summary(totals);
   out.Flush();
   if (out.ReaderGone()) return Outcome(totals);
-  if (out.Failed())
+  if (out.Failed() && !out.GaveUp())
     throw ScanFailure(std::string("cannot write output: ") + std::strerror(out.Error()));
   PrintStatus(totals);
   if (totals.interrupted) return InterruptExitStatus();

@@ -371,6 +371,42 @@ INSTANTIATE_TEST_SUITE_P(
                       StopCase{"Terminate", {SIGTERM}, 143}, StopCase{"HangUp", {SIGHUP}, 129}),
     [](const auto& info) { return info.param.name; });
 
+struct StalledReaderCase {
+  const char* name;
+  int signal;
+  const char* jobs;
+};
+
+class StopWithAStalledReader : public ScanCommandTest,
+                               public ::testing::WithParamInterface<StalledReaderCase> {};
+
+// Nobody ever reads the output, so the program is blocked writing hits when the signal comes,
+// or soon after it (the hits found before the stop are still due): the stop must end it all
+// the same, with the summary on stderr. With several jobs the signal may come while any
+// thread runs.
+TEST_P(StopWithAStalledReader, EndsAndSummarises) {
+  ManyHits();
+  ScanProcess scan({"--jobs", GetParam().jobs, "--keywords", Keywords("txt\n"), "scan"},
+                   tree.root());
+  scan.WaitForOutput();
+  scan.Signal(GetParam().signal);
+  const ProcessResult result = scan.FinishLeavingOutputUnread(std::chrono::seconds(10));
+  EXPECT_EQ(result.exitCode, 128 + GetParam().signal);
+  const std::vector<std::string> lines = Lines(result.err);
+  ASSERT_EQ(lines.size(), 1u) << result.err;
+  EXPECT_TRUE(lines[0].starts_with("共扫描:")) << lines[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StopWithAStalledReader,
+                         ::testing::Values(StalledReaderCase{"CtrlC", SIGINT, "1"},
+                                           StalledReaderCase{"Terminate", SIGTERM, "1"},
+                                           StalledReaderCase{"HangUp", SIGHUP, "1"},
+                                           StalledReaderCase{"CtrlCWithThreeJobs", SIGINT, "3"},
+                                           StalledReaderCase{"TerminateWithThreeJobs", SIGTERM,
+                                                             "3"},
+                                           StalledReaderCase{"HangUpWithThreeJobs", SIGHUP, "3"}),
+                         [](const auto& info) { return info.param.name; });
+
 TEST_F(ScanCommandTest, HelpOrVersionThatCannotBeWrittenIsAnError) {
   for (const char* option : {"--help", "--version"}) {
     const std::string command = std::string(QUILLANE_SCAN_PATH) + " " + option;
