@@ -323,7 +323,26 @@ INSTANTIATE_TEST_SUITE_P(
                       EscapeCase{"Backslash", "odd\\.txt", "odd\\\\.txt"},
                       EscapeCase{"InvalidByte", "odd\xff.txt", "odd\\xff.txt"},
                       EscapeCase{"C1Control", "odd\xc2\x9b.txt", "odd\\xc2\\x9b.txt"},
-                      EscapeCase{"Chinese", "odd電影.txt", "odd電影.txt"}),
+                      EscapeCase{"Chinese", "odd電影.txt", "odd電影.txt"},
+                      EscapeCase{"RightToLeftOverride", "odd\u202Eiva.txt", "odd\\u{202E}iva.txt"},
+                      EscapeCase{"ArabicLetterMark", "odd\u061C.txt", "odd\\u{061C}.txt"},
+                      EscapeCase{"LeftToRightMark", "odd\u200E.txt", "odd\\u{200E}.txt"},
+                      EscapeCase{"RightToLeftMark", "odd\u200F.txt", "odd\\u{200F}.txt"},
+                      EscapeCase{"LeftToRightEmbedding", "odd\u202A.txt", "odd\\u{202A}.txt"},
+                      EscapeCase{"PopDirectionalFormatting", "odd\u202C.txt", "odd\\u{202C}.txt"},
+                      EscapeCase{"LeftToRightIsolate", "odd\u2066.txt", "odd\\u{2066}.txt"},
+                      EscapeCase{"PopDirectionalIsolate", "odd\u2069.txt", "odd\\u{2069}.txt"},
+                      EscapeCase{"ZeroWidthSpace", "odd\u200B.txt", "odd\\u{200B}.txt"},
+                      EscapeCase{"ZeroWidthJoiner", "odd\u200D.txt", "odd\\u{200D}.txt"},
+                      EscapeCase{"WordJoiner", "odd\u2060.txt", "odd\\u{2060}.txt"},
+                      EscapeCase{"InvisiblePlus", "odd\u2064.txt", "odd\\u{2064}.txt"},
+                      EscapeCase{"ByteOrderMark", "odd\uFEFF.txt", "odd\\u{FEFF}.txt"},
+                      EscapeCase{"SoftHyphen", "odd\u00AD.txt", "odd\\u{00AD}.txt"},
+                      EscapeCase{"LineSeparator", "odd\u2028.txt", "odd\\u{2028}.txt"},
+                      EscapeCase{"ParagraphSeparator", "odd\u2029.txt", "odd\\u{2029}.txt"},
+                      // Next to the escaped ones, but drawn: left as they are.
+                      EscapeCase{"NarrowNoBreakSpace", "odd\u202F.txt", "odd\u202F.txt"},
+                      EscapeCase{"EnDash", "odd\u2013.txt", "odd\u2013.txt"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(ScanCommandTest, ProgressLineOnlyOnATerminal) {
