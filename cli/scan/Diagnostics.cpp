@@ -23,6 +23,11 @@ void PrintLine(std::string_view kind, std::string_view message) {
 
 void PrintError(std::string_view message) { PrintLine("", message); }
 
+void PrintUsageError(std::string_view message) {
+  PrintError(message);
+  WriteAllText(fileno(stderr), "Try 'quillane-scan --help' for more information.\n");
+}
+
 void PrintWarning(std::string_view message) { PrintLine("warning: ", message); }
 
 void WarnFolderNotListed(std::string_view folder, int error) {

@@ -7,6 +7,7 @@
 
 #include "Diagnostics.h"
 #include "FileMasks.h"
+#include "FileProbe.h"
 #include "FolderHandle.h"
 #include "FolderScan.h"
 #include "FolderWalk.h"
@@ -34,6 +35,8 @@ void CheckFolders(const std::vector<std::string>& folders) {
         PrintWarning(folder + ": a kernel file system without user files; not scanned");
       continue;
     }
+    if (error == ENOTDIR && ProbeFile(folder).error == 0)
+      throw ScanFailure(folder + ": not a folder");
     if (ErrorMeansAbsent(error)) throw ScanFailure(folder + ": no such folder");
     throw ScanFailure(folder + ": cannot list this folder: " + std::strerror(error));
   }

@@ -40,7 +40,8 @@ constexpr const char* kFooter =
     "  that reaches it. The kernel's own file systems (proc, sysfs, cgroup, debugfs, ...) are\n"
     "  not entered. A folder below FOLDER that cannot be listed is passed over with a warning\n"
     "  on stderr, and counted in the summary.\n"
-    "  指向文件夹的链接会被跟随, 但每个文件夹只进入一次. 不进入内核的虚拟文件系统 (proc, sysfs 等).\n"
+    "  指向文件夹的链接会被跟随, 但每个文件夹只进入一次. 不进入内核的虚拟文件系统 (proc, sysfs "
+    "等).\n"
     "  无法读取的子文件夹会被跳过, 并在标准错误输出警告.\n"
     "\n"
     "Exit status / 退出码:\n"
@@ -78,11 +79,10 @@ std::variant<ScanOptions, ExitCode> ParseScanOptions(int argc, char** argv) {
   auto* database = app.add_option(
       "--database", options.database,
       "Encrypted keyword file to use instead of the one beside the program / 指定关键词库文件");
-  app.add_option(
-         "--keywords", options.keywordList,
-         "Plain UTF-8 keyword list, one keyword per line, taken as it stands: blank lines\n"
-         "are empty keywords and '#' is an ordinary character (unlike the commented list\n"
-         "quillane-sigtool build reads) / 纯文本关键词列表 (UTF-8, 每行一个, 原样使用)")
+  app.add_option("--keywords", options.keywordList,
+                 "Plain UTF-8 keyword list, one keyword per line, taken as it stands: blank lines\n"
+                 "are empty keywords and '#' is an ordinary character (unlike the commented list\n"
+                 "quillane-sigtool build reads) / 纯文本关键词列表 (UTF-8, 每行一个, 原样使用)")
       ->excludes(database);
   app.add_flag("--json", options.json, "Write JSON Lines to stdout / 以 JSON Lines 格式输出");
   app.add_flag("--no-progress", noProgress,
@@ -103,7 +103,7 @@ std::variant<ScanOptions, ExitCode> ParseScanOptions(int argc, char** argv) {
   } catch (const CLI::CallForVersion& version) {
     return Written(std::printf("quillane-scan %s\n", version.what()));
   } catch (const CLI::ParseError& error) {
-    PrintError(error.what());
+    PrintUsageError(error.what());
     return kScanError;
   }
   options.progress = !noProgress;

@@ -21,7 +21,8 @@ struct ScanOptions {
 };
 
 // The options of the command line, or the exit code when there is nothing to scan: after
-// --help or --version (written to stdout), or after a bad command line (one line on stderr).
+// --help or --version (written to stdout), or after a bad command line (the error and a
+// pointer to --help on stderr).
 std::variant<ScanOptions, ExitCode> ParseScanOptions(int argc, char** argv);
 
 }  // namespace quillane

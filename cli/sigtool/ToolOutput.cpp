@@ -14,6 +14,11 @@ void ReportError(std::string_view message) {
                message.data());
 }
 
+void ReportUsageError(std::string_view message) {
+  ReportError(message);
+  std::fputs("Try 'quillane-sigtool --help' for more information.\n", stderr);
+}
+
 void ReportWarning(std::string_view message) { ReportError("warning: " + std::string(message)); }
 
 void FlushStandardOutput() {

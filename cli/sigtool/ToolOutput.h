@@ -9,6 +9,9 @@ namespace quillane {
 // "quillane-sigtool: <message>" as one line on stderr.
 void ReportError(std::string_view message);
 
+// A bad command line: the error, then a line that points to --help.
+void ReportUsageError(std::string_view message);
+
 // The same with "warning: " before the message.
 void ReportWarning(std::string_view message);
 
