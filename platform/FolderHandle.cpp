@@ -73,8 +73,9 @@ OpenedFolder OpenFolder(const std::string& path) {
   return Opened(at);
 }
 
-OpenedFolder OpenSubfolder(const FolderHandle& parent, const char* name) {
-  return Opened(OpenAt(parent.Descriptor(), name, kOpenFlags));
+OpenedFolder OpenSubfolder(const FolderHandle& parent, const char* name, bool followLink) {
+  return Opened(
+      OpenAt(parent.Descriptor(), name, followLink ? kOpenFlags : kOpenFlags | O_NOFOLLOW));
 }
 
 std::optional<FolderIdentity> IdentityOf(const FolderHandle& parent, const char* name) {

@@ -74,6 +74,7 @@ int Scan(const ScanOptions& options, const std::vector<std::u16string>& keywords
   WalkRules rules;
   rules.stopAtFolders = true;
   rules.oneFileSystem = options.oneFileSystem;
+  rules.followLinks = options.followLinks;
   InstallStopSignals();
   for (const std::string& folder : options.folders) {
     if (host.StopRequested()) break;

@@ -17,6 +17,7 @@ struct ScanOptions {
   bool json = false;
   bool progress = true;
   bool oneFileSystem = false;  // --one-file-system: stay on each folder's file system
+  bool followLinks = true;     // not --no-follow
   size_t jobs = 1;             // --jobs: threads that walk
 };
 

@@ -277,9 +277,100 @@ TEST_F(ScanCommandTest, VersionAndHelp) {
   const ProcessResult help = Scan({"--help"});
   EXPECT_EQ(help.exitCode, 0);
   for (const char* text : {"Exit status", "退出码", "130", "--json", "--keywords", "--database",
-                           "--no-progress", "\\xNN"})
+                           "--no-progress", "--no-follow", "\\xNN", "\\u{202E}"})
     EXPECT_NE(help.out.find(text), std::string::npos) << text;
 }
+
+// Columns a character takes in a terminal: two for the East Asian wide ones the help uses.
+size_t Columns(char32_t c) {
+  const bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) ||
+                    (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+                    (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+                    (c >= 0xFFE0 && c <= 0xFFE6);
+  return wide ? 2 : 1;
+}
+
+TEST_F(ScanCommandTest, HelpFitsInSeventyNineColumns) {
+  const ProcessResult help = Scan({"--help"});
+  ASSERT_EQ(help.exitCode, 0);
+  for (const std::string& line : Lines(help.out)) {
+    size_t columns = 0;
+    for (std::string_view rest = line; !rest.empty();) {
+      char32_t c = 0;
+      const size_t length = DecodeUtf8(rest, c);
+      ASSERT_GT(length, 0u) << line;
+      columns += Columns(c);
+      rest.remove_prefix(length);
+    }
+    EXPECT_LE(columns, 79u) << line;
+  }
+}
+
+struct LinkCase {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> links;  // target, and where the link is
+  std::string folder;                                      // given on the command line
+  std::vector<std::string> hitsFollowing;                  // sorted
+  std::vector<std::string> hitsNotFollowing;
+};
+
+class NoFollow : public ScanCommandTest, public ::testing::WithParamInterface<LinkCase> {};
+
+// The tree holds scan/a/hit1.txt and, outside it, outside/hit2.txt.
+TEST_P(NoFollow, LinksToFoldersBelowTheFolderGivenAreLeftAlone) {
+  const LinkCase& c = GetParam();
+  tree.File("scan/a/hit1.txt");
+  tree.File("outside/hit2.txt");
+  for (const auto& [target, at] : c.links) tree.Link(target, at);
+  const std::string list = Keywords("hit\n");
+  for (const char* jobs : {"1", "3"}) {
+    ProcessResult following = Scan({"--jobs", jobs, "--keywords", list, c.folder});
+    std::vector<std::string> lines = Lines(following.out);
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, c.hitsFollowing) << jobs << " jobs";
+
+    ProcessResult notFollowing =
+        Scan({"--no-follow", "--jobs", jobs, "--keywords", list, c.folder});
+    EXPECT_EQ(notFollowing.exitCode, 1) << notFollowing.err;
+    EXPECT_EQ(notFollowing.err, StatusLine(c.hitsNotFollowing.size(), c.hitsNotFollowing.size()));
+    lines = Lines(notFollowing.out);
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, c.hitsNotFollowing) << jobs << " jobs";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, NoFollow,
+    ::testing::Values(LinkCase{"OutOfTheTree",
+                               {{"../outside", "scan/out"}},
+                               "scan",
+                               {kHitPrefix + "scan/a/hit1.txt", kHitPrefix + "scan/out/hit2.txt"},
+                               {kHitPrefix + "scan/a/hit1.txt"}},
+                      // Named like a hit, but a folder: not examined as a file either.
+                      LinkCase{
+                          "NamedLikeAHit",
+                          {{"../outside", "scan/hit3.txt"}},
+                          "scan",
+                          {kHitPrefix + "scan/a/hit1.txt", kHitPrefix + "scan/hit3.txt/hit2.txt"},
+                          {kHitPrefix + "scan/a/hit1.txt"}},
+                      LinkCase{"ToALinkToAFolder",
+                               {{"outside", "hop"}, {"../hop", "scan/out"}},
+                               "scan",
+                               {kHitPrefix + "scan/a/hit1.txt", kHitPrefix + "scan/out/hit2.txt"},
+                               {kHitPrefix + "scan/a/hit1.txt"}},
+                      // A link to a file is a file, whatever the option.
+                      LinkCase{"ToAFile",
+                               {{"../outside/hit2.txt", "scan/hit3.txt"}},
+                               "scan",
+                               {kHitPrefix + "scan/a/hit1.txt", kHitPrefix + "scan/hit3.txt"},
+                               {kHitPrefix + "scan/a/hit1.txt", kHitPrefix + "scan/hit3.txt"}},
+                      // The folder given is entered even when it is a link, as find -H does.
+                      LinkCase{"GivenFolderIsALink",
+                               {{"scan", "start"}, {"../outside", "scan/out"}},
+                               "start",
+                               {kHitPrefix + "start/a/hit1.txt", kHitPrefix + "start/out/hit2.txt"},
+                               {kHitPrefix + "start/a/hit1.txt"}}),
+    [](const auto& info) { return info.param.name; });
 
 TEST_F(ScanCommandTest, JsonNamesTheFirstKeywordOfTheList) {
   for (const char* file : {"Foo.JPG", "電影/x.avi", "plain.txt"})
