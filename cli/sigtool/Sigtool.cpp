@@ -60,7 +60,7 @@ int RunSigtool(int argc, char** argv) {
         ReportUsageError(error.what());
         return kExitError;
       }
-      app.exit(error);  // --help
+      WriteOutput(app.help());  // --help
       FlushStandardOutput();
       return kExitSuccess;
     }
