@@ -67,9 +67,10 @@ struct OpenedFolder {
 // ENOENT.
 OpenedFolder OpenFolder(const std::string& path);
 
-// Opens the folder `name` inside the open folder `parent`, following a link, without
-// resolving any path from the root again: no path length limits how deep a walk reaches.
-OpenedFolder OpenSubfolder(const FolderHandle& parent, const char* name);
+// Opens the folder `name` inside the open folder `parent`, without resolving any path from the
+// root again: no path length limits how deep a walk reaches. A link (on Windows a symbolic link
+// or junction) is followed, or with `followLink` false fails with ELOOP or ENOTDIR.
+OpenedFolder OpenSubfolder(const FolderHandle& parent, const char* name, bool followLink = true);
 
 // The identity of the folder `name` inside `parent` without opening it (a link followed),
 // for a folder that cannot be opened; none when even that fails.

@@ -129,7 +129,7 @@ void FolderWalk::TryEnter(size_t parent, const char* name) {
     Pop();
     return;
   }
-  OpenedFolder folder = OpenSubfolder(*parentHandle, name);
+  OpenedFolder folder = OpenSubfolder(*parentHandle, name, rules_.followLinks);
   std::optional<FolderIdentity> unlisted;
   if (!folder && !ErrorMeansAbsent(folder.error)) unlisted = IdentityOf(*parentHandle, name);
   Level& level = levels_[parent];

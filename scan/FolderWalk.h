@@ -22,6 +22,9 @@ struct WalkRules {
   bool stopAtFolders = false;
   // Stays on the file system of the folder the walk starts from.
   bool oneFileSystem = false;
+  // Enters links to folders below the starting folder (the starting folder is entered
+  // whatever it is); when false they are passed over, neither entered nor examined as files.
+  bool followLinks = true;
 };
 
 // Opens the folder a walk starts from. A folder that is there but cannot be opened is reported

@@ -16,12 +16,17 @@ void PrintLine(std::string_view kind, std::string_view message) {
   line += message;
   line += '\n';
   std::fflush(stderr);
-  WriteText(fileno(stderr), line);  // a message that cannot be written has nowhere else to go
+  WriteAllText(fileno(stderr), line);  // a message that cannot be written has nowhere else to go
 }
 
 }  // namespace
 
 void PrintError(std::string_view message) { PrintLine("", message); }
+
+void PrintUsageError(std::string_view message) {
+  PrintError(message);
+  WriteAllText(fileno(stderr), "Try 'quillane-scan --help' for more information.\n");
+}
 
 void PrintWarning(std::string_view message) { PrintLine("warning: ", message); }
 

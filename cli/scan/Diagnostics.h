@@ -8,6 +8,9 @@ namespace quillane {
 // Writes "quillane-scan: <message>" as one line on stderr.
 void PrintError(std::string_view message);
 
+// A bad command line: the error, then a line that points to --help.
+void PrintUsageError(std::string_view message);
+
 // The same with "warning: " before the message.
 void PrintWarning(std::string_view message);
 

@@ -1,13 +1,16 @@
 #include "OutputStream.h"
 
 #include <cerrno>
+#include <chrono>
 
+#include "StopSignal.h"
 #include "Terminal.h"
 
 namespace quillane {
 namespace {
 
 constexpr size_t kBlockSize = 64 * 1024;
+constexpr auto kStallAfterStop = std::chrono::seconds(1);
 
 }  // namespace
 
@@ -22,12 +25,17 @@ void OutputStream::EndLine() {
 
 void OutputStream::Flush() {
   size_t done = 0;
-  while (error_ == 0 && done < buffer_.size()) {
+  auto lastProgress = std::chrono::steady_clock::now();
+  while (error_ == 0 && !gaveUp_ && done < buffer_.size()) {
     const long long written = WriteText(fd_, std::string_view(buffer_).substr(done));
-    if (written >= 0)
+    if (written >= 0) {
       done += static_cast<size_t>(written);
-    else
+      lastProgress = std::chrono::steady_clock::now();
+    } else if (errno != EINTR) {
       error_ = errno;
+    } else if (InterruptRequested()) {
+      gaveUp_ = std::chrono::steady_clock::now() - lastProgress >= kStallAfterStop;
+    }
   }
   buffer_.clear();
 }

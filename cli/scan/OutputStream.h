@@ -6,7 +6,9 @@
 namespace quillane {
 
 // Buffered writing to a file descriptor. A terminal gets each line at once; a pipe or file
-// gets large blocks. After the first failed write everything else is dropped.
+// gets large blocks. After the first failed write everything else is dropped; so it is once
+// a stop was asked for and a reader takes nothing for a second (StopSignal.h): the program
+// ends instead of waiting for a reader that may never come back.
 class OutputStream {
  public:
   OutputStream(int fd, bool lineBuffered);
@@ -19,6 +21,8 @@ class OutputStream {
   void Flush();
 
   bool Failed() const { return error_ != 0; }
+  // Output dropped for a reader that stalled after a stop: not an error either.
+  bool GaveUp() const { return gaveUp_; }
   // The reader went away: not an error worth a message.
   bool ReaderGone() const;
   int Error() const { return error_; }
@@ -27,6 +31,7 @@ class OutputStream {
   int fd_;
   bool lineBuffered_;
   int error_ = 0;
+  bool gaveUp_ = false;
   std::string buffer_;
 };
 

@@ -3,12 +3,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 
 #include "Diagnostics.h"
 #include "FileMasks.h"
+#include "FileProbe.h"
 #include "FolderHandle.h"
 #include "FolderScan.h"
 #include "FolderWalk.h"
@@ -19,6 +19,7 @@
 #include "PlainHitWriter.h"
 #include "ScanTexts.h"
 #include "StopSignal.h"
+#include "Terminal.h"
 #include "TerminalScanHost.h"
 
 namespace quillane {
@@ -35,20 +36,24 @@ void CheckFolders(const std::vector<std::string>& folders) {
         PrintWarning(folder + ": a kernel file system without user files; not scanned");
       continue;
     }
+    if (error == ENOTDIR && ProbeFile(folder).error == 0)
+      throw ScanFailure(folder + ": not a folder");
     if (ErrorMeansAbsent(error)) throw ScanFailure(folder + ": no such folder");
     throw ScanFailure(folder + ": cannot list this folder: " + std::strerror(error));
   }
 }
 
-// The window's status text, and the folders left out when there were any.
+// The window's status text, and the folders left out when there were any; through the
+// console writer, so that a Windows console shows the Chinese whatever its code page.
 void PrintStatus(const ScanTotals& totals) {
-  const std::string status =
+  std::string status =
       ScanStatusText(static_cast<int64_t>(totals.examined), static_cast<int64_t>(totals.hits));
-  std::fprintf(stderr, "%s\n", status.c_str());
-  if (totals.unreadableFolders > 0)
-    std::fprintf(stderr, "另有%llu个文件夹无法读取 (%llu folders could not be listed)\n",
-                 static_cast<unsigned long long>(totals.unreadableFolders),
-                 static_cast<unsigned long long>(totals.unreadableFolders));
+  status += '\n';
+  if (totals.unreadableFolders > 0) {
+    const std::string count = std::to_string(totals.unreadableFolders);
+    status += "另有" + count + "个文件夹无法读取 (" + count + " folders could not be listed)\n";
+  }
+  WriteAllText(STDERR_FILENO, status);  // a summary that cannot be written has nowhere to go
 }
 
 // One walk for all the folders asked for, so that a folder given twice, or inside another
@@ -80,6 +85,7 @@ int Scan(const ScanOptions& options, const std::vector<std::u16string>& keywords
   WalkRules rules;
   rules.stopAtFolders = true;
   rules.oneFileSystem = options.oneFileSystem;
+  rules.followLinks = options.followLinks;
   InstallStopSignals();
   // Threads never cost a folder: under a low limit on open files, fewer threads walk. Each
   // walks beside this thread, whose replay may walk too.
@@ -98,7 +104,7 @@ int Scan(const ScanOptions& options, const std::vector<std::u16string>& keywords
   writer->Summary(totals);
   out.Flush();
   if (out.ReaderGone()) return Outcome(totals);
-  if (out.Failed())
+  if (out.Failed() && !out.GaveUp())
     throw ScanFailure(std::string("cannot write output: ") + std::strerror(out.Error()));
   PrintStatus(totals);
   if (totals.interrupted) return InterruptExitStatus();

@@ -9,56 +9,80 @@
 #include <thread>
 
 #include "Diagnostics.h"
+#include "Terminal.h"
 
 namespace quillane {
 namespace {
 
 constexpr const char* kDescription =
-    "Lists the media and text files under each FOLDER whose path contains a keyword of the\n"
-    "signature list, as the Quillane window does.\n"
+    "Lists the media and text files under each FOLDER whose path contains a keyword\n"
+    "of the signature list, as the Quillane window does.\n"
     "列出每个文件夹下路径含有关键词的媒体和文本文件, 与 Quillane 窗口的扫描结果相同.\n";
 
+// How a stop is asked for: signals on Linux, console events on Windows.
+#ifdef _WIN32
+constexpr const char* kStopStatus =
+    "  130  stopped by Ctrl-C; 149 by Ctrl-Break, 143 when the console closes\n"
+    "       (the hits found so far and the summary are still written)\n"
+    "       被 Ctrl-C (或 Ctrl-Break, 关闭控制台) 中断\n";
+#else
+constexpr const char* kStopStatus =
+    "  130  stopped by Ctrl-C; 143 by SIGTERM, 129 by SIGHUP (the hits found so far\n"
+    "       and the summary are still written)\n"
+    "       被 Ctrl-C (或 SIGTERM, SIGHUP) 中断\n";
+#endif
+
+constexpr size_t kOptionColumn = 24;  // where option descriptions start
+
+// Every line fits in 79 columns, a Chinese character taking two.
 constexpr const char* kFooter =
     "Output / 输出:\n"
-    "  Each hit is one line \"发现可疑文件:PATH\" on stdout, in the order the folders are\n"
-    "  walked; at the end stderr gets \"共扫描:N个文件 发现M个黄毒文件\". When stdout is a\n"
-    "  terminal, control characters in names are escaped (\\n \\t \\e \\xNN, and \\\\ for a\n"
-    "  backslash); otherwise the bytes of the path are written as they are.\n"
-    "  每个命中在标准输出占一行 \"发现可疑文件:路径\". 标准输出是终端时, 文件名中的控制字符\n"
-    "  以转义形式显示 (\\n \\t \\e \\xNN, 反斜杠显示为 \\\\); 否则按原始字节输出.\n"
-    "  On Windows a console shows the text as such (UTF-16); redirected, it is UTF-8 bytes.\n"
+    "  Each hit is one line \"发现可疑文件:PATH\" on stdout, in the order the folders\n"
+    "  are walked; at the end stderr gets \"共扫描:N个文件 发现M个黄毒文件\".\n"
+    "  When stdout is a terminal, control characters in names are escaped (\\n \\t \\e\n"
+    "  \\xNN), so are the characters that reorder or hide text: bidirectional\n"
+    "  controls, zero-width and other invisible format characters (U+200B, U+00AD,\n"
+    "  U+FEFF, ...) and U+2028, U+2029 (\\u{202E}); a backslash shows as \\\\.\n"
+    "  Otherwise the bytes of the path are written as they are.\n"
+    "  每个命中在标准输出占一行 \"发现可疑文件:路径\". 标准输出是终端时, 文件名中的\n"
+    "  控制字符以及改变文字方向或不可见的字符以转义形式显示 (\\n \\t \\e \\xNN\n"
+    "  \\u{202E}, 反斜杠显示为 \\\\); 否则按原始字节输出.\n"
+    "  On Windows a console shows the text as such (UTF-16); redirected, UTF-8.\n"
     "  在 Windows 上, 控制台直接显示文字; 重定向时输出 UTF-8 字节.\n"
-    "  --json writes one JSON object per line: {\"type\":\"hit\",\"path\",\"keyword\"}, with\n"
-    "  \"path_base64\" holding the raw bytes when the name is not valid UTF-8, and a last\n"
-    "  {\"type\":\"summary\",\"examined\",\"hits\",\"unreadable_folders\",\"interrupted\"}.\n"
-    "  --json 每行输出一个 JSON 对象, 文件名不是有效 UTF-8 时以 path_base64 给出原始字节.\n"
-    "  A line of the keyword file that does not decrypt is an empty keyword, which matches\n"
-    "  every file; each such line gets a warning on stderr.\n"
+    "  --json writes one JSON object per line: {\"type\":\"hit\",\"path\",\"keyword\"},\n"
+    "  with \"path_base64\" holding the raw bytes when the name is not valid UTF-8,\n"
+    "  and a last {\"type\":\"summary\",\"examined\",\"hits\",\"unreadable_folders\",\n"
+    "  \"interrupted\"}.\n"
+    "  --json 每行输出一个 JSON 对象, 文件名不是有效 UTF-8 时以 path_base64 给出\n"
+    "  原始字节.\n"
+    "  A line of the keyword file that does not decrypt is an empty keyword, which\n"
+    "  matches every file; each such line gets a warning on stderr.\n"
     "\n"
     "Folders / 文件夹:\n"
-    "  Links to folders are followed, but each folder is entered once, under the first path\n"
-    "  that reaches it. The kernel's own file systems (proc, sysfs, cgroup, debugfs, ...) are\n"
-    "  not entered. A folder below FOLDER that cannot be listed is passed over with a warning\n"
-    "  on stderr, and counted in the summary.\n"
-    "  指向文件夹的链接会被跟随, 但每个文件夹只进入一次. 不进入内核的虚拟文件系统 (proc, sysfs 等).\n"
-    "  无法读取的子文件夹会被跳过, 并在标准错误输出警告.\n"
+    "  Links to folders are followed (not with --no-follow), but each folder is\n"
+    "  entered once, under the first path that reaches it. The kernel's own file\n"
+    "  systems (proc, sysfs, cgroup, debugfs, ...) are not entered. A folder below\n"
+    "  FOLDER that cannot be listed is passed over with a warning on stderr, and\n"
+    "  counted in the summary.\n"
+    "  指向文件夹的链接会被跟随 (使用 --no-follow 时不跟随), 但每个文件夹只进入一次.\n"
+    "  不进入内核的虚拟文件系统 (proc, sysfs 等). 无法读取的子文件夹会被跳过,\n"
+    "  并在标准错误输出警告.\n"
     "\n"
     "Exit status / 退出码:\n"
     "  0    nothing found / 未发现可疑文件\n"
     "  1    suspicious files found / 发现可疑文件\n"
-    "  2    error: bad option, keyword file missing or unreadable, folder that does not exist\n"
-    "       or cannot be listed, output that cannot be written\n"
-    "       错误: 选项无效, 关键词文件不存在或无法读取, 文件夹不存在或无法读取, 无法写出结果\n"
-    "  3    nothing found, but some folders below could not be listed (see the warnings)\n"
-    "       未发现可疑文件, 但有子文件夹无法读取\n"
-    "  130  interrupted by Ctrl-C; 143 by SIGTERM, 129 by SIGHUP (the hits found so far and the\n"
-    "       summary are still written) / 被 Ctrl-C (或 SIGTERM, SIGHUP) 中断\n";
+    "  2    error: bad command line, keyword file missing or unreadable, folder that\n"
+    "       does not exist or cannot be listed, output that cannot be written\n"
+    "       错误: 选项无效, 关键词文件不存在或无法读取, 文件夹不存在或无法读取,\n"
+    "       无法写出结果\n"
+    "  3    nothing found, but some folders below could not be listed (see the\n"
+    "       warnings) / 未发现可疑文件, 但有子文件夹无法读取\n";
 
-// Help and version go to stdout; a failure to write them is an error like any other, but a
-// reader that went away (a pipe into head) is not.
-ExitCode Written(int printed) {
-  const bool failed = printed < 0 || std::fflush(stdout) != 0;
-  if (!failed || errno == EPIPE) return kNothingFound;
+// Help and version go to stdout, through the console writer so that a Windows console shows
+// the Chinese whatever its code page. A failure to write them is an error like any other, but
+// a reader that went away (a pipe into head) is not.
+ExitCode Written(std::string_view text) {
+  if (WriteAllText(fileno(stdout), text) || errno == EPIPE) return kNothingFound;
   PrintError(std::string("cannot write to standard output: ") + std::strerror(errno));
   return kScanError;
 }
@@ -68,45 +92,60 @@ ExitCode Written(int printed) {
 std::variant<ScanOptions, ExitCode> ParseScanOptions(int argc, char** argv) {
   ScanOptions options;
   bool noProgress = false;
+  bool noFollow = false;
   CLI::App app(kDescription, "quillane-scan");
-  app.footer(kFooter);
+  app.get_formatter()->column_width(kOptionColumn);
+  app.footer(std::string(kFooter) + kStopStatus);
   app.set_help_flag("-h,--help", "Show this help and exit / 显示帮助");
   app.set_version_flag("--version", QUILLANE_VERSION_TEXT, "Show the version and exit / 显示版本");
   app.add_option("FOLDER", options.folders,
-                 "Folders to scan, with all folders below / 要扫描的文件夹")
+                 "Folders to scan, with all folders below\n"
+                 "要扫描的文件夹")
       ->required();
-  auto* database = app.add_option(
-      "--database", options.database,
-      "Encrypted keyword file to use instead of the one beside the program / 指定关键词库文件");
-  app.add_option(
-         "--keywords", options.keywordList,
-         "Plain UTF-8 keyword list, one keyword per line, taken as it stands: blank lines\n"
-         "are empty keywords and '#' is an ordinary character (unlike the commented list\n"
-         "quillane-sigtool build reads) / 纯文本关键词列表 (UTF-8, 每行一个, 原样使用)")
+  auto* database = app.add_option("--database", options.database,
+                                  "Encrypted keyword file to use instead of the one\n"
+                                  "beside the program / 指定关键词库文件");
+  app.add_option("--keywords", options.keywordList,
+                 "Plain UTF-8 keyword list, one keyword per line, taken\n"
+                 "as it stands: blank lines are empty keywords and '#'\n"
+                 "is an ordinary character (unlike the commented list\n"
+                 "quillane-sigtool build reads)\n"
+                 "纯文本关键词列表 (UTF-8, 每行一个, 原样使用)")
       ->excludes(database);
-  app.add_flag("--json", options.json, "Write JSON Lines to stdout / 以 JSON Lines 格式输出");
+  app.add_flag("--json", options.json,
+               "Write JSON Lines to stdout\n"
+               "以 JSON Lines 格式输出");
   app.add_flag("--no-progress", noProgress,
-               "No progress line on stderr, even on a terminal / 不显示进度行");
+               "No progress line on stderr, even on a terminal\n"
+               "不显示进度行");
   options.jobs = std::max(1u, std::thread::hardware_concurrency());
   app.add_option("-j,--jobs", options.jobs,
-                 "Threads that walk the folders (default: the number of processors); the\n"
-                 "output is the same for any number / 并行扫描的线程数, 输出与单线程相同")
+                 "Threads that walk the folders (default: the number of\n"
+                 "processors); the output is the same for any number\n"
+                 "并行扫描的线程数, 输出与单线程相同")
       ->check(CLI::Range(1, 256).description(""))
       ->type_name("N");
   app.add_flag("--one-file-system", options.oneFileSystem,
-               "Stay on the file system of each FOLDER, as find -xdev does / 不进入其他文件系统");
+               "Stay on the file system of each FOLDER, as find -xdev\n"
+               "does / 不进入其他文件系统");
+  app.add_flag("--no-follow", noFollow,
+               "Do not enter links to folders below each FOLDER (nor\n"
+               "examine them as files), as find does by default; a\n"
+               "FOLDER that is a link is still entered\n"
+               "不进入指向文件夹的链接 (命令行给出的文件夹除外)");
 
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
-    return Written(std::fputs(app.help().c_str(), stdout));
+    return Written(app.help());
   } catch (const CLI::CallForVersion& version) {
-    return Written(std::printf("quillane-scan %s\n", version.what()));
+    return Written(std::string("quillane-scan ") + version.what() + "\n");
   } catch (const CLI::ParseError& error) {
-    PrintError(error.what());
+    PrintUsageError(error.what());
     return kScanError;
   }
   options.progress = !noProgress;
+  options.followLinks = !noFollow;
   return options;
 }
 

@@ -17,11 +17,13 @@ struct ScanOptions {
   bool json = false;
   bool progress = true;
   bool oneFileSystem = false;  // --one-file-system: stay on each folder's file system
+  bool followLinks = true;     // not --no-follow
   size_t jobs = 1;             // --jobs: threads that walk
 };
 
 // The options of the command line, or the exit code when there is nothing to scan: after
-// --help or --version (written to stdout), or after a bad command line (one line on stderr).
+// --help or --version (written to stdout), or after a bad command line (the error and a
+// pointer to --help on stderr).
 std::variant<ScanOptions, ExitCode> ParseScanOptions(int argc, char** argv);
 
 }  // namespace quillane

@@ -1,5 +1,7 @@
 #include "TerminalEscape.h"
 
+#include <cstdio>
+
 #include "Utf.h"
 
 namespace quillane {
@@ -34,6 +36,21 @@ std::string_view NamedEscape(char32_t c) {
 
 bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
+// Characters that make a name show as another: the bidirectional controls reorder what
+// follows them, the invisible format characters (the soft hyphen among them, which most
+// terminals do not draw) and the line and paragraph separators hide where a name differs.
+bool HidesOrReorders(char32_t c) {
+  return c == 0x00AD || c == 0x061C || (c >= 0x200B && c <= 0x200F) ||
+         (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x2064) ||
+         (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF;
+}
+
+void AppendCodePointEscape(char32_t c, std::string& out) {
+  char text[16];
+  std::snprintf(text, sizeof text, "\\u{%04X}", static_cast<unsigned>(c));
+  out += text;
+}
+
 }  // namespace
 
 void AppendEscapedForTerminal(std::string_view bytes, std::string& out) {
@@ -51,6 +68,8 @@ void AppendEscapedForTerminal(std::string_view bytes, std::string& out) {
       out += named;
     else if (IsControl(c))
       AppendHexEscapes(sequence, out);
+    else if (HidesOrReorders(c))
+      AppendCodePointEscape(c, out);
     else
       out += sequence;
   }

@@ -57,10 +57,10 @@ int RunSigtool(int argc, char** argv) {
       app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
       if (error.get_exit_code() != 0) {
-        ReportError(error.what());
+        ReportUsageError(error.what());
         return kExitError;
       }
-      app.exit(error);  // --help
+      WriteOutput(app.help());  // --help
       FlushStandardOutput();
       return kExitSuccess;
     }

@@ -35,12 +35,11 @@ void ListKeywordFile(const std::string& filePath, const std::u16string& passPhra
   for (const std::size_t line : load.undecryptedLines)
     ReportWarning(UndecryptedLineText(filePath, line));
   for (const std::u16string& entry : load.entries) {
-    const std::string line = Utf16ToUtf8(entry) + "\n";
-    std::fwrite(line.data(), 1, line.size(), stdout);
+    WriteOutput(Utf16ToUtf8(entry) + "\n");
   }
   // The count follows only a list that was written.
   FlushStandardOutput();
-  std::fprintf(stderr, "%s\n", SignatureCountText(load.entries.size()).c_str());
+  ReportNote(SignatureCountText(load.entries.size()));
 }
 
 }  // namespace quillane

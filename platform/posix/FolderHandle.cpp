@@ -16,6 +16,15 @@ namespace {
 
 constexpr int kOpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY;
 
+// A signal that interrupts an open (on a network or FUSE file system) is no answer about the
+// folder: the walk reads a stop request between its steps.
+int OpenAt(int at, const char* name, int flags) {
+  for (;;) {
+    const int fd = ::openat(at, name, flags);
+    if (fd >= 0 || errno != EINTR) return fd;
+  }
+}
+
 OpenedFolder Opened(int fd) {
   OpenedFolder folder;
   if (fd < 0) {
@@ -46,19 +55,19 @@ OpenedFolder OpenFolder(const std::string& path) {
     none.error = ENOENT;
     return none;
   }
-  OpenedFolder folder = Opened(::open(path.c_str(), kOpenFlags));
+  OpenedFolder folder = Opened(OpenAt(AT_FDCWD, path.c_str(), kOpenFlags));
   if (folder.error != ENAMETOOLONG && folder.error != ELOOP) return folder;
   // Too long to hand over whole, or through more links than one look-up follows (40 on
   // Linux): one name at a time, each from the folder before it, as the walk reached it. A
   // real link loop still fails here, at the name that loops.
-  int at = ::open(path[0] == '/' ? "/" : ".", kOpenFlags);
+  int at = OpenAt(AT_FDCWD, path[0] == '/' ? "/" : ".", kOpenFlags);
   for (size_t start = 0; at >= 0 && start < path.size();) {
     size_t end = path.find('/', start);
     if (end == std::string::npos) end = path.size();
     const std::string name = path.substr(start, end - start);
     start = end + 1;
     if (name.empty()) continue;
-    const int next = ::openat(at, name.c_str(), kOpenFlags);
+    const int next = OpenAt(at, name.c_str(), kOpenFlags);
     const int error = errno;
     ::close(at);
     at = next;
@@ -67,8 +76,9 @@ OpenedFolder OpenFolder(const std::string& path) {
   return Opened(at);
 }
 
-OpenedFolder OpenSubfolder(const FolderHandle& parent, const char* name) {
-  return Opened(::openat(parent.Descriptor(), name, kOpenFlags));
+OpenedFolder OpenSubfolder(const FolderHandle& parent, const char* name, bool followLink) {
+  return Opened(
+      OpenAt(parent.Descriptor(), name, followLink ? kOpenFlags : kOpenFlags | O_NOFOLLOW));
 }
 
 std::optional<FolderIdentity> IdentityOf(const FolderHandle& parent, const char* name) {

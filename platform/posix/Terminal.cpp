@@ -16,10 +16,7 @@ size_t TerminalColumns(int fd) {
 }
 
 long long WriteText(int fd, std::string_view bytes) {
-  for (;;) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written >= 0 || errno != EINTR) return written;
-  }
+  return ::write(fd, bytes.data(), bytes.size());
 }
 
 }  // namespace quillane

@@ -38,6 +38,8 @@ int ErrnoOfSystemError(DWORD error) {
     case ERROR_BROKEN_PIPE:
     case ERROR_NO_DATA:
       return EPIPE;
+    case ERROR_OPERATION_ABORTED:  // a blocked write cancelled by a stop (CancelSynchronousIo)
+      return EINTR;
     default:
       return EIO;
   }

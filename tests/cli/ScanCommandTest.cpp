@@ -213,6 +213,7 @@ TEST_F(ScanCommandTest, ReadsTheKeywordFileBesideItself) {
 struct ErrorCase {
   const char* name;
   std::vector<std::string> args;  // run in the tree's root, which holds scan/a.txt and list
+  std::string says;               // the message after "quillane-scan: ", when it is fixed
 };
 
 class Errors : public ScanCommandTest, public ::testing::WithParamInterface<ErrorCase> {};
@@ -226,21 +227,50 @@ TEST_P(Errors, OneLineOnStderrAndExitTwo) {
   const std::vector<std::string> lines = Lines(result.err);
   ASSERT_EQ(lines.size(), 1u) << result.err;
   EXPECT_TRUE(lines[0].starts_with("quillane-scan: ")) << lines[0];
+  if (!GetParam().says.empty()) {
+    EXPECT_EQ(lines[0], "quillane-scan: " + GetParam().says);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLines, Errors,
     ::testing::Values(
-        ErrorCase{"UnknownOption", {"--bogus", "scan"}},
-        ErrorCase{"NoFolder", {"--keywords", "list"}},
-        ErrorCase{"MissingFolder", {"--keywords", "list", "missing"}},
-        ErrorCase{"MissingFolderAfterAGoodOne", {"--keywords", "list", "scan", "missing"}},
-        ErrorCase{"FileGivenAsFolder", {"--keywords", "list", "list"}},
-        ErrorCase{"MissingKeywordList", {"--keywords", "nothing", "scan"}},
-        ErrorCase{"FolderGivenAsKeywordList", {"--keywords", "scan", "scan"}},
-        ErrorCase{"MissingKeywordFile", {"--database", "nothing.dll", "scan"}},
-        ErrorCase{"FolderGivenAsKeywordFile", {"--database", "scan", "scan"}},
-        ErrorCase{"BothKindsOfList", {"--database", "list", "--keywords", "list", "scan"}}),
+        ErrorCase{"MissingFolder", {"--keywords", "list", "missing"}, "missing: no such folder"},
+        ErrorCase{"MissingFolderAfterAGoodOne",
+                  {"--keywords", "list", "scan", "missing"},
+                  "missing: no such folder"},
+        ErrorCase{"FileGivenAsFolder", {"--keywords", "list", "list"}, "list: not a folder"},
+        ErrorCase{"PathThroughAFile", {"--keywords", "list", "list/x"}, "list/x: no such folder"},
+        ErrorCase{"MissingKeywordList", {"--keywords", "nothing", "scan"}, ""},
+        ErrorCase{"FolderGivenAsKeywordList", {"--keywords", "scan", "scan"}, ""},
+        ErrorCase{"MissingKeywordFile", {"--database", "nothing.dll", "scan"}, ""},
+        ErrorCase{"FolderGivenAsKeywordFile", {"--database", "scan", "scan"}, ""}),
+    [](const auto& info) { return info.param.name; });
+
+class UsageErrors : public ScanCommandTest, public ::testing::WithParamInterface<ErrorCase> {};
+
+// A command line the program cannot take: the error, then where to read how it is used.
+TEST_P(UsageErrors, PointToHelpAndExitTwo) {
+  tree.File("scan/a.txt");
+  tree.File("list", "txt\n");
+  const ProcessResult result = Scan(GetParam().args);
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_EQ(result.out, "");
+  const std::vector<std::string> lines = Lines(result.err);
+  ASSERT_EQ(lines.size(), 2u) << result.err;
+  EXPECT_TRUE(lines[0].starts_with("quillane-scan: ")) << lines[0];
+  EXPECT_EQ(lines[1], "Try 'quillane-scan --help' for more information.");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, UsageErrors,
+    ::testing::Values(ErrorCase{"UnknownOption", {"--bogus", "scan"}, ""},
+                      ErrorCase{"NoFolder", {"--keywords", "list"}, ""}, ErrorCase{"NothingAtAll", {}, ""},
+                      ErrorCase{"JobsOutOfRange", {"--jobs", "0", "scan"}, ""},
+                      ErrorCase{"OptionWithoutItsValue", {"scan", "--keywords"}, ""},
+                      ErrorCase{"BothKindsOfList",
+                                {"--database", "list", "--keywords", "list", "scan"},
+                                ""}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(ScanCommandTest, VersionAndHelp) {
@@ -251,9 +281,100 @@ TEST_F(ScanCommandTest, VersionAndHelp) {
   const ProcessResult help = Scan({"--help"});
   EXPECT_EQ(help.exitCode, 0);
   for (const char* text : {"Exit status", "退出码", "130", "--json", "--keywords", "--database",
-                           "--no-progress", "\\xNN"})
+                           "--no-progress", "--no-follow", "\\xNN", "\\u{202E}"})
     EXPECT_NE(help.out.find(text), std::string::npos) << text;
 }
+
+// Columns a character takes in a terminal: two for the East Asian wide ones the help uses.
+size_t Columns(char32_t c) {
+  const bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) ||
+                    (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+                    (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+                    (c >= 0xFFE0 && c <= 0xFFE6);
+  return wide ? 2 : 1;
+}
+
+TEST_F(ScanCommandTest, HelpFitsInSeventyNineColumns) {
+  const ProcessResult help = Scan({"--help"});
+  ASSERT_EQ(help.exitCode, 0);
+  for (const std::string& line : Lines(help.out)) {
+    size_t columns = 0;
+    for (std::string_view rest = line; !rest.empty();) {
+      char32_t c = 0;
+      const size_t length = DecodeUtf8(rest, c);
+      ASSERT_GT(length, 0u) << line;
+      columns += Columns(c);
+      rest.remove_prefix(length);
+    }
+    EXPECT_LE(columns, 79u) << line;
+  }
+}
+
+struct LinkCase {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> links;  // target, and where the link is
+  std::string folder;                                      // given on the command line
+  std::vector<std::string> hitsFollowing;                  // sorted
+  std::vector<std::string> hitsNotFollowing;
+};
+
+class NoFollow : public ScanCommandTest, public ::testing::WithParamInterface<LinkCase> {};
+
+// The tree holds scan/a/hit1.txt and, outside it, outside/hit2.txt.
+TEST_P(NoFollow, LinksToFoldersBelowTheFolderGivenAreLeftAlone) {
+  const LinkCase& c = GetParam();
+  tree.File("scan/a/hit1.txt");
+  tree.File("outside/hit2.txt");
+  for (const auto& [target, at] : c.links) tree.Link(target, at);
+  const std::string list = Keywords("hit\n");
+  for (const char* jobs : {"1", "3"}) {
+    ProcessResult following = Scan({"--jobs", jobs, "--keywords", list, c.folder});
+    std::vector<std::string> lines = Lines(following.out);
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, c.hitsFollowing) << jobs << " jobs";
+
+    ProcessResult notFollowing =
+        Scan({"--no-follow", "--jobs", jobs, "--keywords", list, c.folder});
+    EXPECT_EQ(notFollowing.exitCode, 1) << notFollowing.err;
+    EXPECT_EQ(notFollowing.err, StatusLine(c.hitsNotFollowing.size(), c.hitsNotFollowing.size()));
+    lines = Lines(notFollowing.out);
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, c.hitsNotFollowing) << jobs << " jobs";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, NoFollow,
+    ::testing::Values(LinkCase{"OutOfTheTree",
+                               {{"../outside", "scan/out"}},
+                               "scan",
+                               {kHitPrefix + "scan/a/hit1.txt", kHitPrefix + "scan/out/hit2.txt"},
+                               {kHitPrefix + "scan/a/hit1.txt"}},
+                      // Named like a hit, but a folder: not examined as a file either.
+                      LinkCase{
+                          "NamedLikeAHit",
+                          {{"../outside", "scan/hit3.txt"}},
+                          "scan",
+                          {kHitPrefix + "scan/a/hit1.txt", kHitPrefix + "scan/hit3.txt/hit2.txt"},
+                          {kHitPrefix + "scan/a/hit1.txt"}},
+                      LinkCase{"ToALinkToAFolder",
+                               {{"outside", "hop"}, {"../hop", "scan/out"}},
+                               "scan",
+                               {kHitPrefix + "scan/a/hit1.txt", kHitPrefix + "scan/out/hit2.txt"},
+                               {kHitPrefix + "scan/a/hit1.txt"}},
+                      // A link to a file is a file, whatever the option.
+                      LinkCase{"ToAFile",
+                               {{"../outside/hit2.txt", "scan/hit3.txt"}},
+                               "scan",
+                               {kHitPrefix + "scan/a/hit1.txt", kHitPrefix + "scan/hit3.txt"},
+                               {kHitPrefix + "scan/a/hit1.txt", kHitPrefix + "scan/hit3.txt"}},
+                      // The folder given is entered even when it is a link, as find -H does.
+                      LinkCase{"GivenFolderIsALink",
+                               {{"scan", "start"}, {"../outside", "scan/out"}},
+                               "start",
+                               {kHitPrefix + "start/a/hit1.txt", kHitPrefix + "start/out/hit2.txt"},
+                               {kHitPrefix + "start/a/hit1.txt"}}),
+    [](const auto& info) { return info.param.name; });
 
 TEST_F(ScanCommandTest, JsonNamesTheFirstKeywordOfTheList) {
   for (const char* file : {"Foo.JPG", "電影/x.avi", "plain.txt"})
@@ -324,7 +445,26 @@ INSTANTIATE_TEST_SUITE_P(
                       EscapeCase{"Backslash", "odd\\.txt", "odd\\\\.txt"},
                       EscapeCase{"InvalidByte", "odd\xff.txt", "odd\\xff.txt"},
                       EscapeCase{"C1Control", "odd\xc2\x9b.txt", "odd\\xc2\\x9b.txt"},
-                      EscapeCase{"Chinese", "odd電影.txt", "odd電影.txt"}),
+                      EscapeCase{"Chinese", "odd電影.txt", "odd電影.txt"},
+                      EscapeCase{"RightToLeftOverride", "odd\u202Eiva.txt", "odd\\u{202E}iva.txt"},
+                      EscapeCase{"ArabicLetterMark", "odd\u061C.txt", "odd\\u{061C}.txt"},
+                      EscapeCase{"LeftToRightMark", "odd\u200E.txt", "odd\\u{200E}.txt"},
+                      EscapeCase{"RightToLeftMark", "odd\u200F.txt", "odd\\u{200F}.txt"},
+                      EscapeCase{"LeftToRightEmbedding", "odd\u202A.txt", "odd\\u{202A}.txt"},
+                      EscapeCase{"PopDirectionalFormatting", "odd\u202C.txt", "odd\\u{202C}.txt"},
+                      EscapeCase{"LeftToRightIsolate", "odd\u2066.txt", "odd\\u{2066}.txt"},
+                      EscapeCase{"PopDirectionalIsolate", "odd\u2069.txt", "odd\\u{2069}.txt"},
+                      EscapeCase{"ZeroWidthSpace", "odd\u200B.txt", "odd\\u{200B}.txt"},
+                      EscapeCase{"ZeroWidthJoiner", "odd\u200D.txt", "odd\\u{200D}.txt"},
+                      EscapeCase{"WordJoiner", "odd\u2060.txt", "odd\\u{2060}.txt"},
+                      EscapeCase{"InvisiblePlus", "odd\u2064.txt", "odd\\u{2064}.txt"},
+                      EscapeCase{"ByteOrderMark", "odd\uFEFF.txt", "odd\\u{FEFF}.txt"},
+                      EscapeCase{"SoftHyphen", "odd\u00AD.txt", "odd\\u{00AD}.txt"},
+                      EscapeCase{"LineSeparator", "odd\u2028.txt", "odd\\u{2028}.txt"},
+                      EscapeCase{"ParagraphSeparator", "odd\u2029.txt", "odd\\u{2029}.txt"},
+                      // Next to the escaped ones, but drawn: left as they are.
+                      EscapeCase{"NarrowNoBreakSpace", "odd\u202F.txt", "odd\u202F.txt"},
+                      EscapeCase{"EnDash", "odd\u2013.txt", "odd\u2013.txt"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(ScanCommandTest, ProgressLineOnlyOnATerminal) {
@@ -371,6 +511,42 @@ INSTANTIATE_TEST_SUITE_P(
                       StopCase{"CtrlCThreeTimes", {SIGINT, SIGINT, SIGINT}, 130},
                       StopCase{"Terminate", {SIGTERM}, 143}, StopCase{"HangUp", {SIGHUP}, 129}),
     [](const auto& info) { return info.param.name; });
+
+struct StalledReaderCase {
+  const char* name;
+  int signal;
+  const char* jobs;
+};
+
+class StopWithAStalledReader : public ScanCommandTest,
+                               public ::testing::WithParamInterface<StalledReaderCase> {};
+
+// Nobody ever reads the output, so the program is blocked writing hits when the signal comes,
+// or soon after it (the hits found before the stop are still due): the stop must end it all
+// the same, with the summary on stderr. With several jobs the signal may come while any
+// thread runs.
+TEST_P(StopWithAStalledReader, EndsAndSummarises) {
+  ManyHits();
+  ScanProcess scan({"--jobs", GetParam().jobs, "--keywords", Keywords("txt\n"), "scan"},
+                   tree.root());
+  scan.WaitForOutput();
+  scan.Signal(GetParam().signal);
+  const ProcessResult result = scan.FinishLeavingOutputUnread(std::chrono::seconds(10));
+  EXPECT_EQ(result.exitCode, 128 + GetParam().signal);
+  const std::vector<std::string> lines = Lines(result.err);
+  ASSERT_EQ(lines.size(), 1u) << result.err;
+  EXPECT_TRUE(lines[0].starts_with("共扫描:")) << lines[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StopWithAStalledReader,
+                         ::testing::Values(StalledReaderCase{"CtrlC", SIGINT, "1"},
+                                           StalledReaderCase{"Terminate", SIGTERM, "1"},
+                                           StalledReaderCase{"HangUp", SIGHUP, "1"},
+                                           StalledReaderCase{"CtrlCWithThreeJobs", SIGINT, "3"},
+                                           StalledReaderCase{"TerminateWithThreeJobs", SIGTERM,
+                                                             "3"},
+                                           StalledReaderCase{"HangUpWithThreeJobs", SIGHUP, "3"}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(ScanCommandTest, HelpOrVersionThatCannotBeWrittenIsAnError) {
   for (const char* option : {"--help", "--version"}) {

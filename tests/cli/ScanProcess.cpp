@@ -101,6 +101,28 @@ ProcessResult ScanProcess::Finish() {
   return result_;
 }
 
+ProcessResult ScanProcess::FinishLeavingOutputUnread(std::chrono::seconds deadline) {
+  const auto end = std::chrono::steady_clock::now() + deadline;
+  pollfd err{err_, POLLIN, 0};
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        end - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    const int ready = poll(&err, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0 || !ReadSome(err_, result_.err)) break;
+  }
+  // stderr closes when the program ends; a hang check, not a measure of speed.
+  int status = 0;
+  while (waitpid(pid_, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() >= end) return result_;  // the destructor kills it
+    poll(nullptr, 0, 10);
+  }
+  pid_ = -1;
+  result_.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return result_;
+}
+
 ProcessResult RunScan(const std::vector<std::string>& args, const std::string& workingFolder) {
   return ScanProcess(args, workingFolder).Finish();
 }

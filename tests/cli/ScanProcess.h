@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ class ScanProcess {
   void CloseOutput();
   // Reads what is left of both outputs and waits for the end.
   ProcessResult Finish();
+  // Reads stderr only, leaving stdout unread, and waits for the end until `deadline`: a
+  // program still running then is killed and its exit code is left at -1.
+  ProcessResult FinishLeavingOutputUnread(std::chrono::seconds deadline);
 
  private:
   pid_t pid_ = -1;

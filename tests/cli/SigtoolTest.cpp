@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -131,9 +132,6 @@ const FailingRun kFailingRuns[] = {
     {"BuildIntoMissingFolder", {"build", "@/list.txt", "@/no/such/folder/out.dll"}},
     {"BuildKeywordOutsideCodePage", {"build", "@/emoji.txt", "@/out.dll"}},
     {"BuildInvalidUtf8", {"build", "@/latin1.txt", "@/out.dll"}},
-    {"NoCommand", {}},
-    {"UnknownCommand", {"convert", "@/list.txt"}},
-    {"MissingOperand", {"build", "@/list.txt"}},
 };
 
 class SigtoolFailure : public ::testing::TestWithParam<FailingRun> {};
@@ -154,6 +152,30 @@ TEST_P(SigtoolFailure, ExitsWithTwoAndOneLineOnStderr) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Errors, SigtoolFailure, ::testing::ValuesIn(kFailingRuns),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+const FailingRun kUsageErrors[] = {
+    {"NoCommand", {}},
+    {"UnknownCommand", {"convert", "@/list.txt"}},
+    {"MissingOperand", {"build", "@/list.txt"}},
+    {"UnknownOption", {"list", "--bogus", "@/list.txt"}},
+};
+
+class SigtoolUsageError : public ::testing::TestWithParam<FailingRun> {};
+
+TEST_P(SigtoolUsageError, ExitsWithTwoAndPointsToHelp) {
+  TempTree tree;
+  tree.File("list.txt", "keyword\n");
+  const ToolRun run = RunTool(tree, GetParam().arguments);
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_TRUE(run.err.starts_with("quillane-sigtool: ")) << run.err;
+  EXPECT_TRUE(run.err.ends_with("\nTry 'quillane-sigtool --help' for more information.\n"))
+      << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << run.err;
+  EXPECT_EQ(run.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLines, SigtoolUsageError, ::testing::ValuesIn(kUsageErrors),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Output that cannot be written is an error, reported before anything else is said: --help

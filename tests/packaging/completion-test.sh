@@ -53,6 +53,7 @@ expect "$(long_options "$scan")" "$scan" --
 expect "$(long_options "$sigtool" build)" "$sigtool" build --
 expect "$(long_options "$sigtool" list)" "$sigtool" list --pass-phrase x --
 expect "--json" "$scan" --js
+expect "--no-follow" "$scan" --no-f
 expect "$(printf 'build\nlist')" "$sigtool" ""
 expect "photos" "$scan" ""
 expect "photos" "$scan" --json ""
