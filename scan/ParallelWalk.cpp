@@ -340,11 +340,10 @@ void ParallelWalk::Walk(ScanPath folder) {
   state.shared.queue.Push(&rootTask);
   {
     std::vector<std::jthread> threads;
-    {
-      const StopSignalsHeldFromNewThreads held;  // this thread writes, and must hear a stop
+    state.host.StartThreads([&] {
       for (size_t i = 0; i < state.jobs; ++i)
         threads.emplace_back([&] { WalkTasks(state.shared, fileSystem, state.handleBudget); });
-    }
+    });
     if (!state.replay.Run(rootTask, fileSystem)) {
       state.shared.stop = true;
       state.shared.queue.Stop();

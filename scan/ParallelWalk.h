@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "CompiledKeywordSet.h"
@@ -23,6 +24,9 @@ class ParallelWalkHost : public ScanHost {
   virtual void CountExaminedFiles(uint64_t files) = 0;
   // A stop the walking threads read too, so it must be safe to read from any thread.
   virtual bool InterruptRequested() const = 0;
+  // Runs `start`, which starts the walking threads: a host can set what they inherit (the
+  // signals they take, say).
+  virtual void StartThreads(const std::function<void()>& start) { start(); }
 };
 
 // Walks folders with `jobs` threads and reports to `host` exactly what one FolderWalk with

@@ -17,6 +17,11 @@ bool TerminalScanHost::StopRequested() { return InterruptRequested() || out_.Fai
 
 bool TerminalScanHost::InterruptRequested() const { return quillane::InterruptRequested(); }
 
+void TerminalScanHost::StartThreads(const std::function<void()>& start) {
+  const StopSignalsHeldFromNewThreads held;
+  start();
+}
+
 bool TerminalScanHost::ContainsAnyKeyword(std::u16string_view foldedPath) {
   lastMatch_ = compiled_.FirstMatch(foldedPath);
   return lastMatch_.has_value();

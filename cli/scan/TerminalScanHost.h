@@ -36,6 +36,9 @@ class TerminalScanHost : public ParallelWalkHost {
   void ReportHit(const ScanPath& file, size_t keyword) override;
   void CountExaminedFiles(uint64_t files) override;
   bool InterruptRequested() const override;
+  // The stop signals are held from the walking threads: they must reach this thread, which
+  // writes, and which a blocked write may hold.
+  void StartThreads(const std::function<void()>& start) override;
 
  private:
   std::span<const std::u16string> keywords_;
