@@ -6,7 +6,12 @@
 namespace quillane {
 namespace {
 
-constexpr std::size_t kReadSize = 256 * 1024;
+// The fuzz target of keyword files builds this file with reads of a few dozen bytes, so that
+// small inputs have characters, UTF-16 units and CR LF pairs cut between two reads.
+#ifndef QUILLANE_KEYWORD_FILE_READ_SIZE
+#define QUILLANE_KEYWORD_FILE_READ_SIZE (256 * 1024)
+#endif
+constexpr std::size_t kReadSize = QUILLANE_KEYWORD_FILE_READ_SIZE;
 
 [[noreturn]] void ThrowSystemError(int error, const char* what) {
   throw std::system_error(error, std::generic_category(), what);

@@ -4,20 +4,21 @@ namespace quillane {
 
 std::vector<std::u16string> SplitLines(std::u16string_view text) {
   std::vector<std::u16string> lines;
-  LineBreaks breaks;
-  std::u16string line;
-  for (const char16_t unit : text) {
-    const LineBreaks::Unit kind = breaks.Classify(unit);
-    if (kind == LineBreaks::Unit::EndOfText) break;
-    if (kind == LineBreaks::Unit::Text) {
-      line.push_back(unit);
-    } else if (kind == LineBreaks::Unit::Break) {
-      lines.push_back(std::move(line));
-      line.clear();
-    }
-  }
-  if (!line.empty()) lines.push_back(std::move(line));
+  ForEachLine(text, [&lines](std::u16string_view line) { lines.emplace_back(line); });
   return lines;
+}
+
+void ForEachLine(std::u16string_view text, const std::function<void(std::u16string_view)>& line) {
+  LineBreaks breaks;
+  size_t start = 0;  // of the open line
+  size_t end = 0;
+  for (; end < text.size(); ++end) {
+    const LineBreaks::Unit kind = breaks.Classify(text[end]);
+    if (kind == LineBreaks::Unit::EndOfText) break;
+    if (kind == LineBreaks::Unit::Break) line(text.substr(start, end - start));
+    if (kind != LineBreaks::Unit::Text) start = end + 1;
+  }
+  if (end > start) line(text.substr(start, end - start));
 }
 
 }  // namespace quillane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,5 +29,8 @@ class LineBreaks {
 // The lines of `text` by those rules. A break at the very end adds no line; empty lines
 // between breaks are kept.
 std::vector<std::u16string> SplitLines(std::u16string_view text);
+
+// The same lines handed to `line` one by one, as views into `text`.
+void ForEachLine(std::u16string_view text, const std::function<void(std::u16string_view)>& line);
 
 }  // namespace quillane

@@ -22,29 +22,53 @@ Presence ProbeKeywordFile(const std::string& path) {
 }  // namespace
 
 SignatureLoad LoadSignatureFile(const std::string& path, std::u16string_view passPhrase) {
+  std::vector<std::u16string> entries;
+  SignatureLoad load = LoadSignatureFile(
+      path, passPhrase, [&entries](std::u16string_view entry) { entries.emplace_back(entry); });
+  if (load.status == SignatureLoad::Status::Loaded) load.entries = std::move(entries);
+  return load;
+}
+
+SignatureLoad LoadSignatureFile(const std::string& path, std::u16string_view passPhrase,
+                                const std::function<void(std::u16string_view)>& entry) {
   switch (ProbeKeywordFile(path)) {
     case Presence::Missing:
-      return {SignatureLoad::Status::Missing, {}, {}};
+      return {SignatureLoad::Status::Missing, {}, {}, {}};
     case Presence::Unknown:
-      return {SignatureLoad::Status::Unreadable, {}, {}};
+      return {SignatureLoad::Status::Unreadable, {}, {}, {}};
     case Presence::Present:
       break;
   }
   try {
-    SignatureLoad load{SignatureLoad::Status::Loaded, {}, {}};
+    SignatureLoad load{SignatureLoad::Status::Loaded, {}, {}, {}};
     // Split again by the line rules, so a keyword that decrypts to text holding CR or LF
     // becomes several entries.
-    load.entries = SplitLines(DecryptListFile(passPhrase, path, &load.undecryptedLines));
+    ForEachLine(DecryptListFile(passPhrase, path, &load.undecryptedLines, &load.lineBreakLines),
+                entry);
     return load;
   } catch (...) {
-    return {SignatureLoad::Status::Unreadable, {}, {}};
+    return {SignatureLoad::Status::Unreadable, {}, {}, {}};
   }
 }
 
 std::vector<std::u16string> EntriesOfLine(std::string_view hexLine, std::string_view passBytes,
                                           CodePageConverter& ansi) {
-  // The loader ends every decrypted line with CR LF before it splits the whole text.
-  return SplitLines(DecryptKeywordLine(hexLine, passBytes, ansi) + u"\r\n");
+  return KeywordPieces(DecryptKeywordLine(hexLine, passBytes, ansi));
+}
+
+std::vector<std::string> EmptyKeywordWarnings(const SignatureLoad& load, const std::string& path) {
+  std::vector<std::string> warnings;
+  warnings.reserve(load.undecryptedLines.size() + load.lineBreakLines.size());
+  auto undecrypted = load.undecryptedLines.begin();
+  auto broken = load.lineBreakLines.begin();
+  while (undecrypted != load.undecryptedLines.end() || broken != load.lineBreakLines.end()) {
+    if (broken == load.lineBreakLines.end() ||
+        (undecrypted != load.undecryptedLines.end() && *undecrypted < *broken))
+      warnings.push_back(UndecryptedLineText(path, *undecrypted++));
+    else
+      warnings.push_back(LineBreakLineText(path, *broken++));
+  }
+  return warnings;
 }
 
 std::string DefaultKeywordFilePath() {

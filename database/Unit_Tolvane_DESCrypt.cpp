@@ -129,9 +129,12 @@ DesBlock CryptBlock(const DesBlock& block, const RoundKeys& roundKeys) {
 
 std::string DecryptHexLine(std::string_view line, std::string_view passPhrase) {
   if (line.empty()) return {};
-  try {
-    const RoundKeys schedule = BuildRoundKeys(FoldPassPhrase(passPhrase), KeyOrder::Decryption);
+  return DecryptHexLine(line, BuildRoundKeys(FoldPassPhrase(passPhrase), KeyOrder::Decryption));
+}
 
+std::string DecryptHexLine(std::string_view line, const RoundKeys& schedule) {
+  if (line.empty()) return {};
+  try {
     std::string decoded;
     decoded.reserve((line.size() + 1) / 2);
     for (std::size_t i = 0; i < line.size(); i += 2) {

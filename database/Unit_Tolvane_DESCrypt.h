@@ -38,4 +38,8 @@ int HexDigitValue(char32_t c);
 // (a non-hex character, an empty line, no memory) gives the empty result; never throws.
 std::string DecryptHexLine(std::string_view line, std::string_view passPhrase);
 
+// The same with the schedule BuildRoundKeys(FoldPassPhrase(passPhrase), KeyOrder::Decryption)
+// made once by the caller, for many lines of one file.
+std::string DecryptHexLine(std::string_view line, const RoundKeys& schedule);
+
 }  // namespace quillane

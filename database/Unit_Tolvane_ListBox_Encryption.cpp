@@ -1,6 +1,8 @@
 // Reading a keyword file and decrypting its lines into the signature list.
 #include "Unit_Tolvane_ListBox_Encryption.h"
 
+#include <algorithm>
+
 #include "CodePage.h"
 #include "KeywordFileText.h"
 #include "LineBreaks.h"
@@ -31,8 +33,8 @@ class PendingLine {
 
   bool HasText() const { return hasText_; }
 
-  std::u16string Decrypt(std::string_view passBytes, CodePageConverter& ansi) const {
-    return decryptable_ ? DecryptKeywordLine(digits_, passBytes, ansi) : std::u16string();
+  std::u16string Decrypt(const RoundKeys& schedule, CodePageConverter& ansi) const {
+    return decryptable_ ? ansi.Decode(DecryptHexLine(digits_, schedule)) : std::u16string();
   }
 
  private:
@@ -48,19 +50,36 @@ std::u16string DecryptKeywordLine(std::string_view hexLine, std::string_view pas
   return ansi.Decode(DecryptHexLine(hexLine, passBytes));
 }
 
+std::vector<std::u16string> KeywordPieces(std::u16string_view keyword) {
+  if (keyword.find_first_of(u"\r\n") == std::u16string_view::npos)
+    return {std::u16string(keyword)};
+  std::u16string text(keyword);
+  text += u"\r\n";
+  return SplitLines(text);
+}
+
 std::u16string DecryptListFile(std::u16string_view passPhrase, const std::string& path,
-                               std::vector<std::size_t>* undecryptedLines) {
+                               std::vector<std::size_t>* undecryptedLines,
+                               std::vector<std::size_t>* lineBreakLines) {
   KeywordFileText file(path);
   CodePageConverter ansi(kAnsiCodePage);
-  const std::string passBytes = ansi.Encode(passPhrase);
+  // The key schedule of the pass phrase, made once for every line.
+  const RoundKeys schedule =
+      BuildRoundKeys(FoldPassPhrase(ansi.Encode(passPhrase)), KeyOrder::Decryption);
 
   std::u16string joined;
   PendingLine line;
   std::size_t lineNumber = 0;
   const auto endLine = [&] {
     ++lineNumber;
-    const std::u16string keyword = line.Decrypt(passBytes, ansi);
-    if (keyword.empty() && undecryptedLines) undecryptedLines->push_back(lineNumber);
+    const std::u16string keyword = line.Decrypt(schedule, ansi);
+    if (keyword.empty()) {
+      if (undecryptedLines) undecryptedLines->push_back(lineNumber);
+    } else if (lineBreakLines && keyword.find_first_of(u"\r\n") != std::u16string::npos) {
+      const std::vector<std::u16string> pieces = KeywordPieces(keyword);
+      if (std::any_of(pieces.begin(), pieces.end(), [](const auto& p) { return p.empty(); }))
+        lineBreakLines->push_back(lineNumber);
+    }
     joined += keyword;
     joined += u"\r\n";
     line = PendingLine();

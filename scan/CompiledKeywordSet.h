@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "ContainsMatcher.h"
 #include "ContainsPattern.h"
+#include "KeywordTexts.h"
 
 namespace quillane {
 
@@ -18,39 +20,34 @@ namespace quillane {
 // only when its longest run occurred (always, when it has none), and then its segments are
 // placed from the places where their runs occurred, without searching the text again (when
 // runs end too often to note them all, a ContainsMatcher searches instead). A text that begins
-// like the one before (files of one folder) resumes the pass where the two part. Holds working
-// buffers, so one object serves one thread.
+// like the one before (files of one folder) resumes the pass where the two part.
+//
+// The compiled tables never change once built; copies share them, and each copy has working
+// buffers of its own, so one object serves one thread and a copy per thread costs next to
+// nothing. A copy may be made while the original is in use on another thread.
 class CompiledKeywordSet {
  public:
   explicit CompiledKeywordSet(std::span<const std::u16string> keywords);
+  explicit CompiledKeywordSet(const KeywordTexts& keywords);
+  CompiledKeywordSet(const CompiledKeywordSet& other);
+  CompiledKeywordSet& operator=(const CompiledKeywordSet&) = delete;
+  ~CompiledKeywordSet();
 
   // The list position of the first keyword that ContainsAnyKeyword would accept for
   // `foldedPath`, none when it would answer false.
   std::optional<size_t> FirstMatch(std::u16string_view foldedPath);
 
   // Bytes the compiled tables hold, working buffers of FirstMatch left out. Grows with the
-  // list's length, by a constant factor.
+  // list's length, by a constant factor. Copies share these bytes.
   size_t FootprintBytes() const;
 
  private:
   static constexpr uint32_t kNone = UINT32_MAX;
 
-  struct WildcardKeyword {
-    uint32_t position;      // in the list
-    uint32_t firstSegment;  // segments_[firstSegment, firstSegment + segmentCount)
-    uint32_t segmentCount;
-    uint32_t unitsNeeded;    // the shortest text it can match
-    bool unitAfter;          // see ContainsPattern
-    std::u16string pattern;  // "*keyword*", lower-cased, as ContainsAnyKeyword builds it
-  };
-
-  // A node where a run of a wildcard keyword ends: the keywords whose longest run it is, and
-  // the group of the nearest suffix node that is a run too.
-  struct RunGroup {
-    uint32_t firstAnchored;  // anchoredKeywords_[firstAnchored, firstAnchored + anchoredCount)
-    uint32_t anchoredCount;
-    uint32_t next;
-  };
+  struct Tables;  // the compiled list, shared by copies
+  struct Builder;
+  template <typename List>
+  void Compile(const List& keywords);
 
   // Where a run ended in the text: the last unit's index.
   struct Occurrence {
@@ -61,32 +58,14 @@ class CompiledKeywordSet {
     }
   };
 
-  struct TrieEntry;  // a text to put in the tree and what ends with it
-  void BuildTrie(std::u16string_view texts, std::vector<TrieEntry>& entries);
-  void LinkFailures();
-  uint32_t Step(uint32_t state, char16_t unit) const;
-  void NoteRuns(uint32_t state, size_t end, size_t occurrenceBudget);
+  void StartWorking();
+  void NoteRuns(uint32_t group, size_t end, size_t occurrenceBudget);
   void SortRuns();
-  bool Matches(const WildcardKeyword& keyword, std::u16string_view text) const;
-  size_t FindSegment(const WildcardKeyword& keyword, const PatternSegment& segment,
-                     std::u16string_view text, size_t from) const;
+  bool Matches(uint32_t wildcard, std::u16string_view text) const;
+  size_t FindSegment(uint32_t wildcard, const PatternSegment& segment, std::u16string_view text,
+                     size_t from) const;
 
-  // The keyword tree, flat, in breadth-first order: a node's children are the consecutive nodes
-  // [firstChild_[n], firstChild_[n + 1]), sorted by the unit on their edge, unit_[child].
-  std::vector<uint32_t> firstChild_;  // one more than there are nodes
-  std::vector<char16_t> unit_;
-  std::vector<uint32_t> fail_;
-  std::vector<uint32_t> firstLiteral_;  // least list position of a plain keyword ending here or
-                                        // in any suffix of this node's text
-  std::vector<uint32_t> runGroup_;      // the group of this node or its nearest suffix node
-  std::vector<RunGroup> runGroups_;
-  std::vector<uint32_t> anchoredKeywords_;  // indices into wildcards_
-  std::vector<uint32_t> rootNext_;  // the root's transitions for every unit, the busiest state
-
-  std::vector<WildcardKeyword> wildcards_;  // in list order
-  std::vector<PatternSegment> segments_;    // of all wildcard keywords
-  std::vector<uint32_t> segmentRun_;        // per segment: its run's group, none if all '?'
-  std::vector<uint32_t> alwaysTried_;       // wildcard keywords without a plain run, in order
+  std::shared_ptr<const Tables> tables_;
 
   // Where the pass stood before each unit of the last text.
   struct Progress {

@@ -80,14 +80,19 @@ FileMaskSet::FileMaskSet(std::u16string_view maskText) {
     const bool starThenLiteral = IsStarThenLiteral(mask);
     masks_.push_back({std::move(mask), starThenLiteral});
   }
-  // Each byte a name may end in, with the tails that end in it (in either case), in order.
+  // Each byte a name may end in, with the tails that end in it (in either case), in order:
+  // a tail under its last byte and, for a letter, the letter's other case. An empty tail ends
+  // every name.
   for (uint32_t i = 0; i < asciiTails_.size(); ++i) {
     const std::string& tail = asciiTails_[i];
-    for (unsigned byte = 0; byte < 256; ++byte) {
-      if (tail.empty() || LowerAscii(static_cast<unsigned char>(byte)) ==
-                              LowerAscii(static_cast<unsigned char>(tail.back())))
-        tailsEndingIn_[byte].push_back(i);
+    if (tail.empty()) {
+      anyEmptyTail_ = true;
+      continue;
     }
+    const auto last = static_cast<unsigned char>(tail.back());
+    const unsigned char lower = LowerAscii(last);
+    tailsEndingIn_[lower].push_back(i);
+    if (lower >= 'a' && lower <= 'z') tailsEndingIn_[lower - ('a' - 'A')].push_back(i);
   }
 }
 
@@ -98,8 +103,9 @@ bool FileMaskSet::Matches(std::u16string_view path) const {
 }
 
 bool FileMaskSet::NameMatches(std::string_view name) const {
+  if (anyEmptyTail_) return true;
   // Only the masks that end in the name's last byte can match; for most names, none does.
-  if (name.empty()) return std::ranges::any_of(asciiTails_, &std::string::empty);
+  if (name.empty()) return false;
   for (const uint32_t i : tailsEndingIn_[static_cast<unsigned char>(name.back())])
     if (EndsWithIgnoringAsciiCase(name, std::string_view(asciiTails_[i]))) return true;
   return false;

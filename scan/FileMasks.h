@@ -41,6 +41,7 @@ class FileMaskSet {
   std::vector<Mask> masks_;
   std::vector<std::string> asciiTails_;                   // of the masks, when DecidedByName()
   std::array<std::vector<uint32_t>, 256> tailsEndingIn_;  // indices into asciiTails_
+  bool anyEmptyTail_ = false;                             // a mask "*", which takes any name
   bool decidedByName_ = true;
 };
 

@@ -24,12 +24,19 @@ for seeds in "$corpus_root"/*/; do
   findings="$work/$target/findings"
   mkdir -p "$corpus" "$findings"
   cp "$seeds"/* "$corpus"/
-  echo "== $target: ${seconds}s from $(ls "$corpus" | wc -l) seeds"
+  # Inputs no longer than a target needs to reach all it tests: each run stays short (the
+  # keyword targets check every input against a slow literal reference).
+  case $target in
+    fuzz_keyword_file | fuzz_keyword_matcher) max_len=256 ;;
+    fuzz_file_masks) max_len=512 ;;
+    *) max_len=4096 ;;
+  esac
+  echo "== $target: ${seconds}s from $(ls "$corpus" | wc -l) seeds, inputs up to $max_len bytes"
   # New inputs go to the scratch corpus only; the seeds in the tree stay as committed. Files a
   # target writes for itself land in the scratch folder too (libFuzzer exits without cleanup).
-  if TMPDIR="$work/$target" "$binary" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -print_final_stats=1 \
+  if TMPDIR="$work/$target" "$binary" -max_total_time="$seconds" -max_len="$max_len" -timeout=25 -rss_limit_mb=2048 -print_final_stats=1 \
       -artifact_prefix="$findings/" "$corpus" >"$work/$target/log" 2>&1; then
-    grep -E '^(stat::number_of_executed_units|stat::new_units_added|#[0-9]+ +DONE)' \
+    grep -E '^(stat::number_of_executed_units|stat::average_exec_per_sec|stat::new_units_added|#[0-9]+ +DONE)' \
       "$work/$target/log" || true
   else
     echo "run-fuzzers: $target found a fault; log and input in $work/$target" >&2

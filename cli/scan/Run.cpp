@@ -71,7 +71,7 @@ ExitCode Outcome(const ScanTotals& totals) {
   return totals.unreadableFolders > 0 ? kIncomplete : kNothingFound;
 }
 
-int Scan(const ScanOptions& options, const std::vector<std::u16string>& keywords) {
+int Scan(const ScanOptions& options, const KeywordTexts& keywords) {
   const bool stdoutIsTerminal = ::isatty(STDOUT_FILENO) == 1;
   OutputStream out(STDOUT_FILENO, stdoutIsTerminal);
   std::unique_ptr<HitWriter> writer;

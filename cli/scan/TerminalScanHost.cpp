@@ -5,7 +5,7 @@
 
 namespace quillane {
 
-TerminalScanHost::TerminalScanHost(std::span<const std::u16string> keywords, HitWriter& writer,
+TerminalScanHost::TerminalScanHost(const KeywordTexts& keywords, HitWriter& writer,
                                    const OutputStream& out, ProgressLine& progress)
     : keywords_(keywords), compiled_(keywords), writer_(writer), out_(out), progress_(progress) {}
 

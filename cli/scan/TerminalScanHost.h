@@ -1,11 +1,11 @@
 #pragma once
 
 #include <optional>
-#include <span>
 #include <string>
 
 #include "CompiledKeywordSet.h"
 #include "HitWriter.h"
+#include "KeywordTexts.h"
 #include "OutputStream.h"
 #include "ProgressLine.h"
 #include "ParallelWalk.h"
@@ -17,8 +17,9 @@ namespace quillane {
 // to stderr. Stops on Ctrl-C (and SIGTERM, SIGHUP) and when stdout can take no more.
 class TerminalScanHost : public ParallelWalkHost {
  public:
-  TerminalScanHost(std::span<const std::u16string> keywords, HitWriter& writer,
-                   const OutputStream& out, ProgressLine& progress);
+  // `keywords` must outlive the host.
+  TerminalScanHost(const KeywordTexts& keywords, HitWriter& writer, const OutputStream& out,
+                   ProgressLine& progress);
 
   void ShowPath(std::u16string_view path) override;
   void ProcessMessages() override {}
@@ -41,7 +42,7 @@ class TerminalScanHost : public ParallelWalkHost {
   void StartThreads(const std::function<void()>& start) override;
 
  private:
-  std::span<const std::u16string> keywords_;
+  const KeywordTexts& keywords_;
   CompiledKeywordSet compiled_;
   HitWriter& writer_;
   const OutputStream& out_;

@@ -23,15 +23,23 @@ constexpr int kExitError = 2;
 int RunSigtool(int argc, char** argv) {
   CLI::App app("Makes and reads the keyword file Database_Official_Dic.dll.", "quillane-sigtool");
   app.footer(
+      "build reads LIST as UTF-8, one keyword per line (LF or CR LF line ends). Blank lines\n"
+      "and comments (lines whose first non-blank character is '#') are skipped, and spaces,\n"
+      "tabs and carriage returns around a keyword are trimmed, with a warning naming the\n"
+      "line: so without --literal a keyword can neither begin nor end with a blank, nor\n"
+      "begin with '#'. With --literal every line is a keyword exactly as it stands, an\n"
+      "empty line included (an empty keyword matches every file; build warns about it).\n"
       "build refuses a keyword that would not load back exactly as written: one holding a\n"
       "carriage return, NUL or an invisible character (U+200B, U+00AD, U+FEFF, ...), or a\n"
       "character code page 936 lacks; and a line longer than " +
       std::to_string(kMaxListLineBytes) +
       " bytes. OUT is replaced whole or\n"
       "not at all; if OUT exists it must be a regular file or a symbolic link (the link itself\n"
-      "is replaced, never its target).\n"
-      "list warns on stderr about each line that does not decrypt: it loads as an empty\n"
-      "keyword, which matches every file.\n"
+      "is replaced, never its target). Stopped by SIGINT, SIGTERM or SIGHUP, build removes\n"
+      "its unfinished file, leaves OUT as it was and exits with 130, 143 or 129.\n"
+      "list warns on stderr about each line that loads as an empty keyword, which matches\n"
+      "every file: a line that does not decrypt, or one whose keyword holds a line break\n"
+      "that leaves an empty piece.\n"
       "Exit status: 0 on success, 2 on an error (a file that cannot be read or written, a\n"
       "keyword that cannot be kept, output that cannot be written, a wrong command line).\n"
       "A reader that stops reading early, such as head, is no error.");
@@ -42,10 +50,16 @@ int RunSigtool(int argc, char** argv) {
 
   CLI::App* build =
       app.add_subcommand("build", "Encrypt a plain UTF-8 keyword list into a keyword file");
-  build->add_option("LIST", listPath, "Plain list: one keyword per line, '#' starts a comment")
+  bool literal = false;
+  build
+      ->add_option("LIST", listPath,
+                   "Plain UTF-8 list, one keyword per line (read as said below)")
       ->required();
   build->add_option("OUT", outPath, "Keyword file to write")->required();
   build->add_option("--pass-phrase", passPhraseUtf8, "Pass phrase instead of the build setting");
+  build->add_flag("--literal", literal,
+                  "Take every line as a keyword as it stands: no trimming, no comments, an "
+                  "empty line an empty keyword");
 
   CLI::App* list =
       app.add_subcommand("list", "Print the signature list loaded from a keyword file");
@@ -66,7 +80,9 @@ int RunSigtool(int argc, char** argv) {
     }
 
     const std::u16string passPhrase = Utf8ToUtf16(passPhraseUtf8);
-    if (build->parsed()) BuildKeywordFile(listPath, outPath, passPhrase);
+    if (build->parsed())
+      BuildKeywordFile(listPath, outPath, passPhrase,
+                       literal ? ListReading::Literal : ListReading::Trimmed);
     if (list->parsed()) ListKeywordFile(filePath, passPhrase);
     FlushStandardOutput();
   } catch (const std::exception& error) {

@@ -14,11 +14,17 @@
 namespace quillane {
 
 void BuildKeywordFile(const std::string& listPath, const std::string& outPath,
-                      const std::u16string& passPhrase) {
+                      const std::u16string& passPhrase, ListReading reading) {
   KeywordLineMaker maker(passPhrase);
   std::string file;
-  for (const PlainKeyword& keyword : ParseKeywordList(ReadPlainListFile(listPath)))
+  for (const PlainKeyword& keyword : ParseKeywordList(ReadPlainListFile(listPath), reading)) {
     file += maker.LineFor(keyword, listPath) + "\r\n";
+    const std::string where = listPath + ":" + std::to_string(keyword.lineNumber) + ": ";
+    if (keyword.trimmed)
+      ReportWarning(where + "blanks around the keyword were trimmed (build --literal keeps them)");
+    if (keyword.text.empty())
+      ReportWarning(where + "empty keyword, which matches every file");
+  }
   ReplaceFile(outPath, file);
 }
 
@@ -32,8 +38,7 @@ void ListKeywordFile(const std::string& filePath, const std::u16string& passPhra
     case SignatureLoad::Status::Loaded:
       break;
   }
-  for (const std::size_t line : load.undecryptedLines)
-    ReportWarning(UndecryptedLineText(filePath, line));
+  for (const std::string& warning : EmptyKeywordWarnings(load, filePath)) ReportWarning(warning);
   for (const std::u16string& entry : load.entries) {
     WriteOutput(Utf16ToUtf8(entry) + "\n");
   }

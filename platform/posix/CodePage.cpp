@@ -3,6 +3,7 @@
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_err.h>
 
+#include <iterator>
 #include <stdexcept>
 
 namespace quillane {
@@ -31,18 +32,17 @@ CodePageConverter::~CodePageConverter() {
 void CodePageConverter::DecodePiece(std::string_view bytes, bool last, std::u16string& out) {
   const char* source = bytes.data();
   const char* const sourceEnd = bytes.data() + bytes.size();
-  size_t written = out.size();
+  // Through a buffer of fixed size, appended as it fills: `out` grows only by what is decoded,
+  // and nothing is written twice.
+  UChar buffer[4096];
   UErrorCode status = U_BUFFER_OVERFLOW_ERROR;
   while (status == U_BUFFER_OVERFLOW_ERROR) {
-    // About one unit per byte, plus room for a character held over from the last piece.
-    out.resize(written + static_cast<size_t>(sourceEnd - source) + 16);
-    UChar* target = out.data() + written;
+    UChar* target = buffer;
     status = U_ZERO_ERROR;
-    ucnv_toUnicode(state_->converter, &target, out.data() + out.size(), &source, sourceEnd, nullptr,
-                   last, &status);
-    written = static_cast<size_t>(target - out.data());
+    ucnv_toUnicode(state_->converter, &target, buffer + std::size(buffer), &source, sourceEnd,
+                   nullptr, last, &status);
+    out.append(buffer, static_cast<size_t>(target - buffer));
   }
-  out.resize(written);
   if (last) ucnv_resetToUnicode(state_->converter);
 }
 

@@ -187,6 +187,26 @@ TEST_F(ScanCommandTest, WarnsAboutEachLineOfTheKeywordFileThatDoesNotDecrypt) {
   EXPECT_NE(warnings[1].find("keywords.dll: line 3 "), std::string::npos) << warnings[1];
 }
 
+// A line that decrypts to text holding a line break loads as its pieces; an empty piece
+// matches every file, so that line is named too.
+TEST_F(ScanCommandTest, WarnsAboutEachLineOfTheKeywordFileThatSplitsOffAnEmptyKeyword) {
+  tree.File("scan/a.txt");
+  const std::string passPhrase = Utf16ToUtf8(DatabasePassPhrase());
+  tree.File("keywords.dll", EncryptKeywordLine("zzz", passPhrase) + "\r\n" +
+                                EncryptKeywordLine("x\ny", passPhrase) + "\r\n" +
+                                EncryptKeywordLine("\n", passPhrase) + "\r\n" +
+                                EncryptKeywordLine("qqq\r", passPhrase) + "\r\n");
+  const ProcessResult result = Scan({"--database", "keywords.dll", "scan"});
+  EXPECT_EQ(result.out, kHitPrefix + "scan/a.txt\n");
+  EXPECT_EQ(result.exitCode, 1);
+  std::vector<std::string> warnings;
+  for (const std::string& line : Lines(result.err))
+    if (line.starts_with("quillane-scan: warning: ")) warnings.push_back(line);
+  ASSERT_EQ(warnings.size(), 2u) << result.err;
+  EXPECT_EQ(warnings[0], "quillane-scan: warning: " + LineBreakLineText("keywords.dll", 3));
+  EXPECT_EQ(warnings[1], "quillane-scan: warning: " + LineBreakLineText("keywords.dll", 4));
+}
+
 // Without --database the program loads the keyword file built beside it.
 TEST_F(ScanCommandTest, ReadsTheKeywordFileBesideItself) {
   const std::string besideProgram =

@@ -1,12 +1,19 @@
 // Where `quillane-sigtool build` writes: OUT is replaced whole when the build succeeds, and
 // nothing else in its folder, nor anything a name there leads to, is touched.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/ptrace.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <set>
 
+#include "FixturePaths.h"
 #include "SigtoolRun.h"
 #include "TempTree.h"
 
@@ -123,6 +130,105 @@ TEST_F(SigtoolOutputFile, FailedWriteKeepsTheOldFileAndLeavesNothing) {
   EXPECT_EQ(ReadFile(Out()), "previous");
   EXPECT_EQ(Names(tree.Path("out")), std::set<std::string>{"out.dll"});
 }
+
+// A stop signal that comes while the new file exists: the tool removes it and is ended by the
+// signal (a shell reports 128 + its number). To hit that moment every time, the tool runs
+// under ptrace and is held at a system call: fsync, when the new file is whole but not yet
+// renamed, or the rename itself.
+enum class HeldAt { Sync, Rename };
+
+struct StopCase {
+  const char* name;
+  int signalNumber;
+  HeldAt heldAt;
+};
+
+bool IsCallToHold(unsigned long long number, HeldAt heldAt) {
+  if (heldAt == HeldAt::Sync) return number == SYS_fsync;
+#ifdef SYS_rename
+  if (number == SYS_rename) return true;
+#endif
+#ifdef SYS_renameat2
+  if (number == SYS_renameat2) return true;
+#endif
+  return number == SYS_renameat;
+}
+
+class SigtoolStopped : public SigtoolOutputFile, public ::testing::WithParamInterface<StopCase> {
+ protected:
+  // Runs build until it enters the call to hold, sends the signal there, lets the tool go and
+  // returns its wait status. `namesWhileHeld` gets the folder's names at that moment.
+  int BuildAndStop(std::set<std::string>& namesWhileHeld) {
+    const std::string list = tree.Path("list.txt");
+    const std::string out = Out();
+    const pid_t child = fork();
+    if (child == 0) {
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, STDOUT_FILENO);
+      dup2(null, STDERR_FILENO);
+      if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(120);
+      execl(kSigtoolPath, kSigtoolPath, "build", list.c_str(), out.c_str(), nullptr);
+      _exit(121);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);  // stopped at the exec
+    if (!WIFSTOPPED(status)) return status;
+    ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+    int passOn = 0;
+    for (;;) {
+      if (ptrace(PTRACE_SYSCALL, child, nullptr, passOn) != 0) break;
+      passOn = 0;
+      if (waitpid(child, &status, 0) != child || !WIFSTOPPED(status)) return status;
+      if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
+        passOn = WSTOPSIG(status);
+        continue;
+      }
+      __ptrace_syscall_info info{};
+      if (ptrace(PTRACE_GET_SYSCALL_INFO, child, sizeof info, &info) <= 0) break;
+      if (info.op != PTRACE_SYSCALL_INFO_ENTRY || !IsCallToHold(info.entry.nr, GetParam().heldAt))
+        continue;
+      namesWhileHeld = Names(tree.Path("out"));
+      kill(child, GetParam().signalNumber);
+      ptrace(PTRACE_DETACH, child, nullptr, 0);
+      waitpid(child, &status, 0);
+      return status;
+    }
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    ADD_FAILURE() << "the tool ran without being held";
+    return -1;
+  }
+};
+
+TEST_P(SigtoolStopped, LeavesNoNewFileAndEndsByTheSignal) {
+  // Room for a list of some size: the new file is as big as the keyword file.
+  std::string list;
+  for (int i = 0; i < 20000; ++i) list += "keyword " + std::to_string(i) + "\n";
+  tree.File("list.txt", list);
+  tree.File("out/out.dll", "previous");
+  std::set<std::string> whileHeld;
+  const int status = BuildAndStop(whileHeld);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "wait status " << status;
+  EXPECT_EQ(WTERMSIG(status), GetParam().signalNumber);
+  // The new file was there, beside OUT, when the signal came.
+  ASSERT_EQ(whileHeld.size(), 2u);
+  EXPECT_TRUE(whileHeld.begin()->starts_with(".quillane-sigtool-")) << *whileHeld.begin();
+  EXPECT_EQ(Names(tree.Path("out")), std::set<std::string>{"out.dll"});
+  if (GetParam().heldAt == HeldAt::Sync) {
+    EXPECT_EQ(ReadFile(Out()), "previous");
+  } else {
+    // A signal during the rename waits for it: OUT is the new file, whole.
+    EXPECT_EQ(Listed(), list);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, SigtoolStopped,
+    ::testing::Values(StopCase{"InterruptBeforeRename", SIGINT, HeldAt::Sync},
+                      StopCase{"TerminateBeforeRename", SIGTERM, HeldAt::Sync},
+                      StopCase{"HangUpBeforeRename", SIGHUP, HeldAt::Sync},
+                      StopCase{"TerminateDuringRename", SIGTERM, HeldAt::Rename}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The file is made for every user of the program to read, as the umask allows.
 TEST_F(SigtoolOutputFile, NewFileTakesTheUsualPermissions) {

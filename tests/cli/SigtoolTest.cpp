@@ -31,6 +31,10 @@ TEST(Sigtool, BuildThenListGivesTheKeywordsBack) {
             "無碼\n");
   const ToolRun build = RunTool(tree, {"build", tree.Path("list.txt"), tree.Path("out.dll")});
   ASSERT_EQ(build.exitCode, 0) << build.err;
+  // The CR of a CR LF line end is no blank; the spaces around "hentai" are.
+  EXPECT_EQ(build.err, "quillane-sigtool: warning: " + tree.Path("list.txt") +
+                           ":4: blanks around the keyword were trimmed (build --literal keeps "
+                           "them)\n");
 
   const std::string file = ReadFile(tree.Path("out.dll"));
   EXPECT_THAT(file, ::testing::MatchesRegex("([0-9A-F]{16})+\r\n([0-9A-F]{16})+\r\n"
@@ -40,6 +44,53 @@ TEST(Sigtool, BuildThenListGivesTheKeywordsBack) {
   EXPECT_EQ(list.exitCode, 0) << list.err;
   EXPECT_EQ(list.out, "色情视频\nhentai\nblow?job\n無碼\n");
   EXPECT_EQ(list.err, "黄毒库特征码:4条\n");
+}
+
+// Each keyword whose blanks are trimmed is named, whatever blank it was; comments, blank
+// lines and keywords without blanks around them are not.
+TEST(Sigtool, BuildWarnsAboutEachTrimmedKeyword) {
+  TempTree tree;
+  tree.File("list.txt",
+            "plain\r\n"
+            "\tleading tab\n"
+            "trailing space \n"
+            "   \n"
+            "  # comment\n"
+            "extra cr\r\r\n"
+            "inner  blanks stay\n");
+  const ToolRun build = RunTool(tree, {"build", "@/list.txt", "@/out.dll"});
+  ASSERT_EQ(build.exitCode, 0) << build.err;
+  const auto warning = [&](int line) {
+    return "quillane-sigtool: warning: " + tree.Path("list.txt") + ":" + std::to_string(line) +
+           ": blanks around the keyword were trimmed (build --literal keeps them)\n";
+  };
+  EXPECT_EQ(build.err, warning(2) + warning(3) + warning(6));
+  EXPECT_EQ(RunTool(tree, {"list", "@/out.dll"}).out,
+            "plain\nleading tab\ntrailing space\nextra cr\ninner  blanks stay\n");
+}
+
+// With --literal every line is a keyword as it stands: blanks, '#' and empty lines included;
+// only the line break (LF or CR LF) and a leading byte-order mark are not part of it.
+TEST(Sigtool, BuildLiteralTakesEveryLineAsItStands) {
+  TempTree tree;
+  tree.File("list.txt",
+            "\xEF\xBB\xBF# not a comment\n"
+            "  two blanks  \r\n"
+            "\n"
+            "\ttab\n"
+            "#\n"
+            "last");
+  const ToolRun build = RunTool(tree, {"build", "--literal", "@/list.txt", "@/out.dll"});
+  ASSERT_EQ(build.exitCode, 0) << build.err;
+  EXPECT_EQ(build.err, "quillane-sigtool: warning: " + tree.Path("list.txt") +
+                           ":3: empty keyword, which matches every file\n");
+  const ToolRun list = RunTool(tree, {"list", "@/out.dll"});
+  EXPECT_EQ(list.out, "# not a comment\n  two blanks  \n\n\ttab\n#\nlast\n");
+  EXPECT_EQ(list.err, "quillane-sigtool: warning: " +
+                          UndecryptedLineText(tree.Path("out.dll"), 3) + "\n黄毒库特征码:6条\n");
+  // Without --literal the same list loses its comments, its empty line and its blanks.
+  ASSERT_EQ(RunTool(tree, {"build", "@/list.txt", "@/out.dll"}).exitCode, 0);
+  EXPECT_EQ(RunTool(tree, {"list", "@/out.dll"}).out, "two blanks\ntab\nlast\n");
 }
 
 TEST(Sigtool, PassPhraseOptionChangesTheKey) {
@@ -69,6 +120,23 @@ TEST(Sigtool, ListShowsEmptyEntriesAsEmptyLinesAndWarnsAboutEach) {
     return "quillane-sigtool: warning: " + UndecryptedLineText(tree.Path("k.dll"), line) + "\n";
   };
   EXPECT_EQ(list.err, warning(2) + warning(3) + "黄毒库特征码:4条\n");
+}
+
+// A line that decrypts to text holding a line break is split into its pieces as before; when
+// a piece is empty the line is named too, once, among the others in line order.
+TEST(Sigtool, ListWarnsAboutLinesWhoseKeywordSplitsOffAnEmptyOne) {
+  TempTree tree;
+  tree.File("k.dll", testing::LineFor(u"first", u"p") + "\r\n" + testing::LineFor(u"\n", u"p") +
+                         "\r\nnot hex\r\n" + testing::LineFor(u"a\nb", u"p") + "\r\n" +
+                         testing::LineFor(u"tail\r\n", u"p") + "\r\n");
+  const ToolRun list = RunTool(tree, {"list", "--pass-phrase", "p", tree.Path("k.dll")});
+  EXPECT_EQ(list.exitCode, 0);
+  EXPECT_EQ(list.out, "first\n\n\n\na\nb\ntail\n\n");
+  const std::string path = tree.Path("k.dll");
+  EXPECT_EQ(list.err, "quillane-sigtool: warning: " + LineBreakLineText(path, 2) + "\n" +
+                          "quillane-sigtool: warning: " + UndecryptedLineText(path, 3) + "\n" +
+                          "quillane-sigtool: warning: " + LineBreakLineText(path, 5) + "\n" +
+                          "黄毒库特征码:8条\n");
 }
 
 TEST(Sigtool, BuildKeepsTheLongestLineAllowed) {
@@ -101,17 +169,22 @@ const RefusedList kRefusedLists[] = {
 
 class SigtoolRefusedKeyword : public ::testing::TestWithParam<RefusedList> {};
 
+// --literal refuses the same keywords.
 TEST_P(SigtoolRefusedKeyword, NamesTheLineAndTheReason) {
   TempTree tree;
   tree.File("list.txt", GetParam().list);
-  const ToolRun run = RunTool(tree, {"build", "@/list.txt", "@/out.dll"});
-  EXPECT_EQ(run.exitCode, 2);
-  EXPECT_TRUE(run.err.starts_with("quillane-sigtool: " + tree.Path("list.txt") + ":" +
-                                  std::to_string(GetParam().line) + ": "))
-      << run.err;
-  EXPECT_NE(run.err.find(GetParam().reason), std::string::npos) << run.err;
-  EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
-  EXPECT_FALSE(std::filesystem::exists(tree.Path("out.dll")));
+  for (const bool literal : {false, true}) {
+    std::vector<std::string> arguments{"build", "@/list.txt", "@/out.dll"};
+    if (literal) arguments.push_back("--literal");
+    const ToolRun run = RunTool(tree, arguments);
+    EXPECT_EQ(run.exitCode, 2) << literal;
+    EXPECT_TRUE(run.err.starts_with("quillane-sigtool: " + tree.Path("list.txt") + ":" +
+                                    std::to_string(GetParam().line) + ": "))
+        << run.err;
+    EXPECT_NE(run.err.find(GetParam().reason), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(tree.Path("out.dll")));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Keywords, SigtoolRefusedKeyword, ::testing::ValuesIn(kRefusedLists),

@@ -142,20 +142,32 @@ TEST(KeywordFile, HexLettersInEitherCaseGiveTheSameKeyword) {
               ElementsAre(u"MixedCase", u"MixedCase"));
 }
 
-// A keyword holding CR or LF is split again by the line rules, so the count rises.
+// A keyword holding CR or LF is split again by the line rules, so the count rises. When one
+// of the pieces is empty (it matches every file) the line is named for the warnings, though
+// it decrypts.
 struct BreakInKeyword {
   const char* name;
   std::u16string keyword;
   std::vector<std::u16string> entries;
+  bool emptyPiece;
 };
 
 const BreakInKeyword kBreaksInKeywords[] = {
-    {"Lf", u"one\ntwo", {u"before", u"one", u"two", u"after"}},
-    {"Cr", u"one\rtwo", {u"before", u"one", u"two", u"after"}},
-    {"CrLf", u"one\r\ntwo", {u"before", u"one", u"two", u"after"}},
-    {"FinalLf", u"one\n", {u"before", u"one", u"", u"after"}},  // LF, then the joining CR LF
-    {"FinalCrBeforeJoiningBreak", u"one\r", {u"before", u"one", u"", u"after"}},
-    {"TwoLf", u"one\n\ntwo", {u"before", u"one", u"", u"two", u"after"}},
+    {"Lf", u"one\ntwo", {u"before", u"one", u"two", u"after"}, false},
+    {"Cr", u"one\rtwo", {u"before", u"one", u"two", u"after"}, false},
+    {"CrLf", u"one\r\ntwo", {u"before", u"one", u"two", u"after"}, false},
+    {"ShortLf", u"a\nb", {u"before", u"a", u"b", u"after"}, false},
+    // LF, then the joining CR LF
+    {"FinalLf", u"one\n", {u"before", u"one", u"", u"after"}, true},
+    {"FinalCrBeforeJoiningBreak", u"one\r", {u"before", u"one", u"", u"after"}, true},
+    {"FinalCrLf", u"one\r\n", {u"before", u"one", u"", u"after"}, true},
+    {"TwoLf", u"one\n\ntwo", {u"before", u"one", u"", u"two", u"after"}, true},
+    {"CrCr", u"one\r\rtwo", {u"before", u"one", u"", u"two", u"after"}, true},
+    {"LfCr", u"one\n\rtwo", {u"before", u"one", u"", u"two", u"after"}, true},
+    {"OnlyLf", u"\n", {u"before", u"", u"", u"after"}, true},
+    {"OnlyCr", u"\r", {u"before", u"", u"", u"after"}, true},
+    {"OnlyCrLf", u"\r\n", {u"before", u"", u"", u"after"}, true},
+    {"LeadingLf", u"\ntwo", {u"before", u"", u"two", u"after"}, true},
 };
 
 class KeywordWithBreak : public ::testing::TestWithParam<BreakInKeyword> {};
@@ -165,10 +177,36 @@ TEST_P(KeywordWithBreak, BecomesSeveralEntries) {
   const SignatureLoad load = LoadText(tree, Line(u"before") + u"\r\n" + Line(GetParam().keyword) +
                                                 u"\r\n" + Line(u"after") + u"\r\n");
   EXPECT_EQ(load.entries, GetParam().entries);
+  EXPECT_THAT(load.undecryptedLines, IsEmpty());
+  EXPECT_EQ(load.lineBreakLines, GetParam().emptyPiece ? std::vector<std::size_t>{2}
+                                                       : std::vector<std::size_t>{});
+  // The pieces one line gives are what it adds to the list.
+  const std::vector<std::u16string> pieces = KeywordPieces(GetParam().keyword);
+  EXPECT_EQ(pieces, std::vector<std::u16string>(GetParam().entries.begin() + 1,
+                                                GetParam().entries.end() - 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, KeywordWithBreak, ::testing::ValuesIn(kBreaksInKeywords),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Every line that gives an empty entry is named once, in line order, whatever the reason.
+TEST(KeywordFile, WarningsNameEachLineThatGivesAnEmptyEntry) {
+  TempTree tree;
+  const std::u16string text = Line(u"first") + u"\r\n" + Line(u"\n") + u"\r\nzz\r\n" +
+                              Line(u"two\n\npieces") + u"\r\n\r\n" + Line(u"a\nb") + u"\r\n" +
+                              Line(u"end\r") + u"\r\n";
+  const SignatureLoad load = LoadText(tree, text);
+  EXPECT_THAT(load.entries, ElementsAre(u"first", u"", u"", u"", u"two", u"", u"pieces", u"",
+                                        u"a", u"b", u"end", u""));
+  EXPECT_THAT(load.undecryptedLines, ElementsAre(3u, 5u));
+  EXPECT_THAT(load.lineBreakLines, ElementsAre(2u, 4u, 7u));
+  const std::string path = tree.Path("keywords.dll");
+  EXPECT_THAT(EmptyKeywordWarnings(load, path),
+              ElementsAre(LineBreakLineText(path, 2), UndecryptedLineText(path, 3),
+                          LineBreakLineText(path, 4), UndecryptedLineText(path, 5),
+                          LineBreakLineText(path, 7)));
+  EXPECT_NE(LineBreakLineText(path, 2).find(path + ": line 2 "), std::string::npos);
+}
 
 TEST(DecryptListFile, JoinsEveryResultWithCrLf) {
   TempTree tree;

@@ -13,12 +13,14 @@ namespace {
 char16_t LowerAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? c + 32 : c; }
 
 bool PlainMatch(std::u16string_view text, std::u16string_view mask) {
-  // matches[j]: whether mask[0..j) matches the text read so far.
-  std::vector<char> matches(mask.size() + 1, 0);
+  // matches[j]: whether mask[0..j) matches the text read so far. Two rows for the whole run.
+  static std::vector<char> matches;
+  static std::vector<char> next;
+  matches.assign(mask.size() + 1, 0);
   matches[0] = 1;
   for (size_t j = 0; j < mask.size() && mask[j] == u'*'; ++j) matches[j + 1] = 1;
   for (const char16_t unit : text) {
-    std::vector<char> next(mask.size() + 1, 0);
+    next.assign(mask.size() + 1, 0);
     for (size_t j = 0; j < mask.size(); ++j) {
       const char16_t m = mask[j];
       if (m == u'*')

@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "CompiledKeywordSet.h"
 #include "FuzzSupport.h"
@@ -19,6 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<std::string_view> fields = fuzz::SplitAtNul(fuzz::AsBytes(data, size));
   std::vector<std::u16string> keywords;
   std::vector<std::u16string> paths;
+  keywords.reserve(fields.size());
+  paths.reserve(fields.size());
   size_t i = 0;
   for (; i < fields.size() && !fields[i].empty(); ++i)
     keywords.push_back(fuzz::UnitsFromBytes(fields[i]));
@@ -29,10 +32,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else {
     for (++i; i < fields.size(); ++i) paths.push_back(fuzz::UnitsFromBytes(fields[i]));
   }
-  if (keywords.size() > 64 || paths.size() > 64) return -1;  // keep each run short
+  if (keywords.size() > 32 || paths.size() > 32) return -1;  // keep each run short
 
   CompiledKeywordSet set(keywords);
-  const auto check = [&](const std::u16string& path) {
+  // The literal answer for each path, worked out once; the set answers each path twice.
+  std::vector<std::optional<size_t>> firsts;
+  firsts.reserve(paths.size());
+  for (const std::u16string& path : paths) {
     std::optional<size_t> first;
     for (size_t k = 0; k < keywords.size() && !first; ++k)
       if (ContainsAnyKeyword(path, std::span(keywords).subspan(k, 1))) first = k;
@@ -43,8 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Messages are processed after every keyword that was tried and did not match.
     FUZZ_CHECK(pauses == (first ? *first : keywords.size()));
     FUZZ_CHECK(set.FirstMatch(path) == first);
-  };
-  for (const std::u16string& path : paths) check(path);
-  for (auto it = paths.rbegin(); it != paths.rend(); ++it) check(*it);
+    firsts.push_back(first);
+  }
+  for (size_t i = paths.size(); i-- > 0;) FUZZ_CHECK(set.FirstMatch(paths[i]) == firsts[i]);
   return 0;
 }

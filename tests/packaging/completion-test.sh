@@ -59,6 +59,9 @@ expect "photos" "$scan" ""
 expect "photos" "$scan" --json ""
 expect "$(printf 'list.txt\nphotos')" "$scan" --keywords ""
 expect "list.txt" "$sigtool" build l
+# --literal is a flag: the word after it is LIST, a file.
+expect "list.txt" "$sigtool" build --literal l
+expect "--literal" "$sigtool" build --li
 expect "$(printf 'list.txt\nphotos')" "$sigtool" list --pass-phrase x ""
 
 echo "$failures failed"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CompiledKeywordSet.h"
+#include "KeywordTexts.h"
 #include "LiteralWildcardRules.h"
 #include "Unit_Tolvane_Function.h"
 #include "Unit_Tolvane_StringSearch.h"
@@ -121,6 +122,43 @@ TEST(CompiledKeywordSet, AgreesWithKeywordLoopOnRandomListsAndPaths) {
     for (int path = 0; path < 20; ++path)
       ExpectSameAnswer(compiled, keywords, folders[path / 4 % 3] + RandomText(rng, 8));
   }
+}
+
+// A set made from the flat list the terminal scan keeps gives the answers of one made from
+// strings; a copy (one per walking thread) shares the tables and gives them too, also when the
+// original and the copies answer paths in between, each from its own working buffers.
+TEST(CompiledKeywordSet, FlatListAndCopiesGiveTheSameAnswers) {
+  std::mt19937 rng(1978);
+  std::uniform_int_distribution<size_t> listSize(0, 40);
+  for (int list = 0; list < 300; ++list) {
+    std::vector<std::u16string> keywords(listSize(rng));
+    for (auto& keyword : keywords) keyword = RandomText(rng, list % 2 == 0 ? 2 : 4);
+    const KeywordTexts flat(keywords);
+    ASSERT_EQ(flat.size(), keywords.size());
+    for (size_t i = 0; i < keywords.size(); ++i) ASSERT_EQ(flat[i], keywords[i]);
+    CompiledKeywordSet fromStrings(keywords);
+    CompiledKeywordSet fromFlat(flat);
+    std::optional<CompiledKeywordSet> copy;
+    for (int path = 0; path < 20; ++path) {
+      const std::u16string text = ToSimplifiedChinese(u"/a/" + RandomText(rng, 6));
+      const std::optional<size_t> expected = ReferenceFirstMatch(text, keywords);
+      ASSERT_EQ(fromStrings.FirstMatch(text), expected) << Describe(keywords, text);
+      ASSERT_EQ(fromFlat.FirstMatch(text), expected) << Describe(keywords, text);
+      if (path % 5 == 0) copy.emplace(path % 10 == 0 ? fromStrings : fromFlat);
+      ASSERT_EQ(copy->FirstMatch(text), expected) << Describe(keywords, text);
+      EXPECT_EQ(copy->FootprintBytes(), fromStrings.FootprintBytes());
+    }
+  }
+}
+
+TEST(KeywordTexts, KeepsEveryKeywordEmptyOnesIncluded) {
+  const std::vector<std::u16string> list{u"電影", u"", std::u16string(100, u'x'), u"a", u""};
+  KeywordTexts texts;
+  for (const std::u16string& keyword : list) texts.Add(keyword);
+  texts.ShrinkToFit();
+  ASSERT_EQ(texts.size(), list.size());
+  for (size_t i = 0; i < list.size(); ++i) EXPECT_EQ(texts[i], list[i]);
+  EXPECT_TRUE(KeywordTexts().empty());
 }
 
 // Long plain keywords that share prefixes and suffixes exercise the failure links.

@@ -1,6 +1,8 @@
 #include "FileReplacement.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,11 +10,72 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "SigtoolError.h"
 
 namespace quillane {
 namespace {
+
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// The path of the new file while it exists under its own name, for the stop signals' handler:
+// a fixed buffer, never allocated, written only while those signals are blocked, so the
+// handler never sees it half-written. Empty when there is no such file.
+char pendingPath[PATH_MAX + 1];
+
+// Removes the new file, then lets the signal end the program as it would have without the
+// handler (SA_RESETHAND restored the default; SA_NODEFER lets it through at once), so the
+// exit status says which signal it was. Only async-signal-safe calls.
+extern "C" void RemovePendingFile(int signalNumber) {
+  if (pendingPath[0] != '\0') unlink(pendingPath);
+  raise(signalNumber);
+}
+
+// The stop signals blocked for its lifetime.
+class SignalsBlocked {
+ public:
+  SignalsBlocked() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signalNumber : kStopSignals) sigaddset(&set, signalNumber);
+    sigprocmask(SIG_BLOCK, &set, &previous_);
+  }
+  ~SignalsBlocked() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+  SignalsBlocked(const SignalsBlocked&) = delete;
+  SignalsBlocked& operator=(const SignalsBlocked&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
+// The handler in place of the stop signals' default action while the new file exists. A
+// signal ignored when the tool started (a background job's SIGINT) stays ignored.
+class StopSignalCleanup {
+ public:
+  StopSignalCleanup() {
+    struct sigaction action {};
+    action.sa_handler = RemovePendingFile;
+    action.sa_flags = SA_RESETHAND | SA_NODEFER;
+    sigemptyset(&action.sa_mask);
+    for (const int signalNumber : kStopSignals) sigaddset(&action.sa_mask, signalNumber);
+    for (size_t i = 0; i < std::size(kStopSignals); ++i) {
+      installed_[i] = sigaction(kStopSignals[i], nullptr, &previous_[i]) == 0 &&
+                      previous_[i].sa_handler != SIG_IGN &&
+                      sigaction(kStopSignals[i], &action, nullptr) == 0;
+    }
+  }
+  ~StopSignalCleanup() {
+    for (size_t i = 0; i < std::size(kStopSignals); ++i)
+      if (installed_[i]) sigaction(kStopSignals[i], &previous_[i], nullptr);
+  }
+  StopSignalCleanup(const StopSignalCleanup&) = delete;
+  StopSignalCleanup& operator=(const StopSignalCleanup&) = delete;
+
+ private:
+  struct sigaction previous_[std::size(kStopSignals)] {};
+  bool installed_[std::size(kStopSignals)] = {};
+};
 
 void RefuseAnythingButAFile(const std::string& path) {
   struct stat st {};
@@ -27,21 +90,32 @@ std::string FolderOf(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-// The file this tool made: removed again unless it was renamed into place.
+// The file this tool made: removed again unless it was renamed into place, also when a stop
+// signal ends the tool meanwhile.
 class NewFile {
  public:
   explicit NewFile(const std::string& path) : path_(FolderOf(path) + ".quillane-sigtool-XXXXXX") {
-    // mkostemp creates with O_CREAT | O_EXCL: an existing name, link or not, is never opened.
-    fd_ = mkostemp(path_.data(), O_CLOEXEC);
+    int error = 0;
+    {
+      // The handler knows the name from the moment the file exists.
+      SignalsBlocked blocked;
+      const bool fits = path_.size() < sizeof pendingPath;
+      // mkostemp creates with O_CREAT | O_EXCL: an existing name, link or not, is never opened.
+      fd_ = mkostemp(path_.data(), O_CLOEXEC);
+      error = errno;
+      // A name too long for the buffer cannot be made anyway (PATH_MAX); then no handler.
+      if (fd_ >= 0 && fits) std::memcpy(pendingPath, path_.c_str(), path_.size() + 1);
+    }
     if (fd_ < 0) {
-      const int error = errno;
       path_.clear();
       throw SigtoolError("cannot write " + path + ": " + std::strerror(error));
     }
   }
   ~NewFile() {
     if (fd_ >= 0) close(fd_);
+    SignalsBlocked blocked;
     if (!path_.empty()) unlink(path_.c_str());
+    pendingPath[0] = '\0';
   }
   NewFile(const NewFile&) = delete;
   NewFile& operator=(const NewFile&) = delete;
@@ -65,14 +139,18 @@ class NewFile {
     return closed == 0 ? 0 : errno;
   }
 
-  // Renames the file over `target`; the error number, or 0 once it is no longer ours.
+  // Renames the file over `target`; the error number, or 0 once it is no longer ours. A stop
+  // signal that comes meanwhile ends the tool after the rename, with nothing to remove.
   int RenameOver(const std::string& target) {
+    SignalsBlocked blocked;
     if (std::rename(path_.c_str(), target.c_str()) != 0) return errno;
     path_.clear();
+    pendingPath[0] = '\0';
     return 0;
   }
 
  private:
+  StopSignalCleanup cleanup_;  // made before the file and undone after it is gone
   std::string path_;
   int fd_ = -1;
 };

@@ -4,6 +4,8 @@
 // windows.h names a Win32 call ReplaceFile too, as a macro that would rename ours.
 #undef ReplaceFile
 
+#include <csignal>
+#include <mutex>
 #include <random>
 
 #include "SigtoolError.h"
@@ -11,6 +13,25 @@
 
 namespace quillane {
 namespace {
+
+// The new file's path while it exists under its own name, for the console handler, which
+// Windows runs on a thread of its own: read and written under the lock.
+std::mutex pendingLock;
+std::wstring pendingPath;
+
+// Ctrl-C, Ctrl-Break or the console closing while the new file exists: the file is deleted
+// (marked so while the writing thread still holds it open; it goes when the process ends) and
+// the process ends at once with the status a shell gives for the signal, 130, 149 or 143, as
+// quillane-scan's. The lock is never released: the writing thread cannot go on to the move.
+BOOL WINAPI RemovePendingFile(DWORD event) {
+  int signal = SIGTERM;  // the console closes, the user logs off, the system shuts down
+  if (event == CTRL_C_EVENT) signal = SIGINT;
+  if (event == CTRL_BREAK_EVENT) signal = 21;  // SIGBREAK
+  pendingLock.lock();
+  if (!pendingPath.empty()) DeleteFileW(pendingPath.c_str());
+  TerminateProcess(GetCurrentProcess(), static_cast<UINT>(128 + signal));
+  return TRUE;
+}
 
 std::wstring Wide(const std::string& path) {
   const std::u16string text = Utf16FromWtf8(path);
@@ -47,27 +68,43 @@ std::string FolderOf(const std::string& path) {
   return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
 }
 
-// The file this tool made: removed again unless it was moved into place.
+// The file this tool made: removed again unless it was moved into place, also when a console
+// event ends the tool meanwhile.
 class NewFile {
  public:
   explicit NewFile(const std::string& target) {
+    SetConsoleCtrlHandler(RemovePendingFile, TRUE);
     std::random_device random;
     // CREATE_NEW never opens an existing name; a name taken is tried again with another.
+    // FILE_SHARE_DELETE lets the console handler delete it while it is open.
+    DWORD error = ERROR_SUCCESS;
     for (int attempt = 0; attempt < 100 && file_ == INVALID_HANDLE_VALUE; ++attempt) {
       path_ = Wide(FolderOf(target) + ".quillane-sigtool-" + std::to_string(random()));
-      file_ = CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                          FILE_ATTRIBUTE_NORMAL, nullptr);
-      if (file_ == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
+      {
+        std::lock_guard lock(pendingLock);
+        file_ = CreateFileW(path_.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+        error = GetLastError();
+        if (file_ != INVALID_HANDLE_VALUE) pendingPath = path_;
+      }
+      if (file_ == INVALID_HANDLE_VALUE && error != ERROR_FILE_EXISTS) break;
     }
     if (file_ == INVALID_HANDLE_VALUE) {
+      SetLastError(error);
       const std::string why = LastErrorText();
       path_.clear();
+      SetConsoleCtrlHandler(RemovePendingFile, FALSE);
       throw SigtoolError("cannot write " + target + ": " + why);
     }
   }
   ~NewFile() {
     if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
-    if (!path_.empty()) DeleteFileW(path_.c_str());
+    {
+      std::lock_guard lock(pendingLock);
+      if (!path_.empty()) DeleteFileW(path_.c_str());
+      pendingPath.clear();
+    }
+    SetConsoleCtrlHandler(RemovePendingFile, FALSE);
   }
   NewFile(const NewFile&) = delete;
   NewFile& operator=(const NewFile&) = delete;
@@ -86,13 +123,23 @@ class NewFile {
     return closed;
   }
 
-  // Moves the file over `target` in one step; false when that fails.
+  // Moves the file over `target` in one step; false when that fails. A console event that
+  // comes meanwhile ends the tool after the move, with nothing to delete.
   bool MoveOver(const std::string& target) {
-    if (!MoveFileExW(path_.c_str(), Wide(target).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-      return false;
-    path_.clear();
-    return true;
+    const std::wstring wideTarget = Wide(target);
+    DWORD error = ERROR_SUCCESS;
+    {
+      std::lock_guard lock(pendingLock);
+      if (MoveFileExW(path_.c_str(), wideTarget.c_str(),
+                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        path_.clear();
+        pendingPath.clear();
+      } else {
+        error = GetLastError();
+      }
+    }
+    SetLastError(error);  // for the message; unlocking may have changed it
+    return error == ERROR_SUCCESS;
   }
 
  private:
