@@ -15,11 +15,11 @@ constexpr std::u16string_view kHan =
     u"电影视频收藏小说海边度假张伟国语字幕高清完整版無碼無删減写真图片合集下载种子成人"
     u"電視劇動漫漢化壓縮包音樂歌曲专辑演唱會直播錄像偷拍自拍美女少女學生制服禁片";
 constexpr std::u16string_view kSyllables[] = {
-    u"xiao", u"shuo", u"dian", u"ying", u"mei", u"nv", u"zhong", u"zi", u"gao", u"qing",
-    u"wu", u"ma", u"tou", u"pai", u"shi", u"pin", u"hai", u"bian", u"jia", u"lu"};
+    u"xiao", u"shuo", u"dian", u"ying", u"mei", u"nv",  u"zhong", u"zi",   u"gao", u"qing",
+    u"wu",   u"ma",   u"tou",  u"pai",  u"shi", u"pin", u"hai",   u"bian", u"jia", u"lu"};
 constexpr std::u16string_view kWords[] = {
-    u"Summer", u"holiday", u"final", u"cut", u"DSC", u"video", u"movie", u"clip", u"HD",
-    u"uncut", u"collection", u"series", u"episode", u"season", u"REMUX", u"bluray"};
+    u"Summer", u"holiday", u"final",      u"cut",    u"DSC",     u"video",  u"movie", u"clip",
+    u"HD",     u"uncut",   u"collection", u"series", u"episode", u"season", u"REMUX", u"bluray"};
 
 // `value` in `width` decimal digits, zeros in front.
 std::u16string Digits(int value, int width) {

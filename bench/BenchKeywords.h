@@ -9,7 +9,8 @@ namespace quillane::bench {
 
 // An 80-unit path mixing Simplified and Traditional Chinese with ASCII, as a scan meets it.
 inline constexpr std::u16string_view kMixedPath =
-    u"/home/张伟/视频/電影收藏/2013/Summer_Holiday/Xiaoshuo-小說/海边度假_DSC00042_final_cut_v12.mp4";
+    u"/home/张伟/视频/電影收藏/2013/Summer_Holiday/Xiaoshuo-小說/"
+    u"海边度假_DSC00042_final_cut_v12.mp4";
 static_assert(kMixedPath.size() == 80);
 
 // `count` literal keywords (Chinese words, pinyin, English, some in capitals), the same on

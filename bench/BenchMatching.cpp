@@ -21,8 +21,7 @@ void ReportPerKeyword(benchmark::State& state, size_t keywordCount, uint64_t all
   state.counters["time/keyword"] =
       benchmark::Counter(tried, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["allocs/call"] = benchmark::Counter(static_cast<double>(allocations) / calls);
-  state.counters["allocs/keyword"] =
-      benchmark::Counter(static_cast<double>(allocations) / tried);
+  state.counters["allocs/keyword"] = benchmark::Counter(static_cast<double>(allocations) / tried);
   state.SetItemsProcessed(static_cast<int64_t>(tried));
 }
 

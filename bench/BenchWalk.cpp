@@ -62,13 +62,13 @@ struct Tree {
 class NameMaker {
  public:
   static constexpr const char* parts[] = {
-      "holiday", "report", "photo", "notes", "backup", "project", "music", "family",
-      "xuexi", "gongzuo", "lvyou", "biji", "zhaopian", "wenjian", "huiyi", "jihua",
-      "学习资料", "工作总结", "旅游照片", "家庭相册", "会议记录", "项目计划",
-      "學習資料", "工作總結", "旅遊照片", "家庭相冊", "會議記錄", "項目計劃"};
+      "holiday",  "report",   "photo",    "notes",    "backup",   "project",  "music",
+      "family",   "xuexi",    "gongzuo",  "lvyou",    "biji",     "zhaopian", "wenjian",
+      "huiyi",    "jihua",    "学习资料", "工作总结", "旅游照片", "家庭相册", "会议记录",
+      "项目计划", "學習資料", "工作總結", "旅遊照片", "家庭相冊", "會議記錄", "項目計劃"};
   static constexpr const char* masked[] = {".txt", ".JPG", ".jpeg", ".gif", ".rmvb", ".torrent",
                                            ".avi", ".MP4", ".mpeg", ".rm",  ".wmv"};
-  static constexpr const char* other[] = {".doc", ".pdf", ".png", ".mkv", ".xlsx", ".zip",
+  static constexpr const char* other[] = {".doc", ".pdf",  ".png",     ".mkv", ".xlsx", ".zip",
                                           ".cpp", ".html", ".txt.bak", ".mp3", ".dat"};
 
   // Every piece a path of the tree is made of. Keywords hold no '_', '-', '.' or '/', so one
@@ -90,7 +90,8 @@ class NameMaker {
     return stem;
   }
   std::string Extension(bool matchesMask) {
-    return matchesMask ? masked[random_() % std::size(masked)] : other[random_() % std::size(other)];
+    return matchesMask ? masked[random_() % std::size(masked)]
+                       : other[random_() % std::size(other)];
   }
 
  private:
@@ -112,7 +113,8 @@ Tree MakeTree(const fs::path& root, size_t folders, size_t perFolder, bool match
     fs::create_directories(folder);
     ++tree.folders;
     for (size_t i = 0; i < perFolder; ++i) {
-      const std::string fileName = std::to_string(i) + "_" + names.Stem() + names.Extension(matchMasks);
+      const std::string fileName =
+          std::to_string(i) + "_" + names.Stem() + names.Extension(matchMasks);
       std::ofstream(folder / fileName).flush();
       ++tree.files;
     }
@@ -177,7 +179,8 @@ void BM_Find_NoMaskFiles(benchmark::State& state) {
     posix_spawn_file_actions_addclose(&actions, fds[1]);
     const char* argv[] = {"find", root.c_str(), "-type", "f", nullptr};
     pid_t pid = 0;
-    const int failed = posix_spawnp(&pid, "find", &actions, nullptr, const_cast<char**>(argv), environ);
+    const int failed =
+        posix_spawnp(&pid, "find", &actions, nullptr, const_cast<char**>(argv), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     lines = 0;
@@ -238,8 +241,8 @@ int main(int argc, char** argv) {
 
   // Trees go under QUILLANE_BENCH_TMP when set (the run script's cache), else the temp dir.
   const char* base = std::getenv("QUILLANE_BENCH_TMP");
-  std::string pattern = (base != nullptr ? fs::path(base) : fs::temp_directory_path()) /
-                        "quillane-walk-XXXXXX";
+  std::string pattern =
+      (base != nullptr ? fs::path(base) : fs::temp_directory_path()) / "quillane-walk-XXXXXX";
   fs::create_directories(fs::path(pattern).parent_path());
   if (mkdtemp(pattern.data()) == nullptr) {
     std::perror("mkdtemp");
@@ -250,7 +253,7 @@ int main(int argc, char** argv) {
   g_noMaskTree = MakeTree(g_workDir / "nomask", 200, 100, false);
 
   RatioReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Defaults
-                                                : benchmark::ConsoleReporter::OO_Tabular);
+                                               : benchmark::ConsoleReporter::OO_Tabular);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintRatio();
   benchmark::Shutdown();

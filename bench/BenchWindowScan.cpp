@@ -69,8 +69,9 @@ int main() {
 #endif
   using namespace quillane::bench;
   const fs::path root = MakeTree();
-  std::printf("window scan, %d files, median of %d scans: ms per examined file beyond the 5 ms wait\n",
-              kFiles, kScans);
+  std::printf(
+      "window scan, %d files, median of %d scans: ms per examined file beyond the 5 ms wait\n",
+      kFiles, kScans);
   for (const size_t keywords : {size_t{0}, size_t{1000}})
     std::printf("  %5zu keywords: %.2f ms\n", keywords, BeyondWaitPerFile(root, keywords));
   fs::remove_all(root);

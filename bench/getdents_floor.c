@@ -13,8 +13,8 @@
 #include <strings.h>
 #include <unistd.h>
 
-static const char *const masks[] = {".txt", ".jpeg", ".jpg", ".gif", ".rmvb", ".torrent",
-                                    ".avi", ".mp4", ".mpeg", ".rm", ".wmv"};
+static const char *const masks[] = {".txt", ".jpeg", ".jpg",  ".gif", ".rmvb", ".torrent",
+                                    ".avi", ".mp4",  ".mpeg", ".rm",  ".wmv"};
 
 static int matches_mask(const char *name) {
   size_t length = strlen(name);

@@ -51,8 +51,7 @@ std::u16string DecryptKeywordLine(std::string_view hexLine, std::string_view pas
 }
 
 std::vector<std::u16string> KeywordPieces(std::u16string_view keyword) {
-  if (keyword.find_first_of(u"\r\n") == std::u16string_view::npos)
-    return {std::u16string(keyword)};
+  if (keyword.find_first_of(u"\r\n") == std::u16string_view::npos) return {std::u16string(keyword)};
   std::u16string text(keyword);
   text += u"\r\n";
   return SplitLines(text);

@@ -70,9 +70,7 @@ class SparseNodeValues {
   }
 
   // The value of a node before the last one appended, or of any node once Finish was called.
-  uint32_t Find(uint32_t node) const {
-    return node / 64 < blocks_.size() ? (*this)[node] : kNone;
-  }
+  uint32_t Find(uint32_t node) const { return node / 64 < blocks_.size() ? (*this)[node] : kNone; }
 
   // Ends the appending: every node below `nodeCount` can be asked for.
   void Finish(size_t nodeCount) {
@@ -99,8 +97,7 @@ class SparseNodeValues {
 
   // Blocks made here get no value before a later node's: appending goes in node order.
   void Reach(size_t blocks) {
-    while (blocks_.size() < blocks)
-      blocks_.push_back({0, static_cast<uint32_t>(values_.size())});
+    while (blocks_.size() < blocks) blocks_.push_back({0, static_cast<uint32_t>(values_.size())});
   }
 
   std::vector<Block> blocks_;
@@ -142,8 +139,7 @@ struct CompiledKeywordSet::Tables {
     size_t bytes = HeldBytes(firstChild) + HeldBytes(unit) + HeldBytes(fail) +
                    firstLiteral.Bytes() + runGroup.Bytes() + HeldBytes(runGroups) +
                    HeldBytes(anchoredKeywords) + sizeof rootBlock +
-                   rootBlocks * 256 * sizeof(uint32_t) +
-                   HeldBytes(wildcards) +
+                   rootBlocks * 256 * sizeof(uint32_t) + HeldBytes(wildcards) +
                    HeldBytes(segments) + HeldBytes(segmentRun) + HeldBytes(alwaysTried);
     for (const WildcardKeyword& keyword : wildcards)
       if (keyword.pattern.capacity() > std::u16string().capacity())
@@ -203,8 +199,8 @@ struct CompiledKeywordSet::Builder {
 
   Tables& t;
   std::vector<TrieEntry> entries;
-  std::u16string texts;                                 // the texts not read in the list
-  std::vector<std::pair<size_t, size_t>> copies;        // entry, offset in texts
+  std::u16string texts;                           // the texts not read in the list
+  std::vector<std::pair<size_t, size_t>> copies;  // entry, offset in texts
   std::vector<uint32_t> anchorOf;  // per segment: the wildcard keyword whose longest run it is
   // What ends at a node itself, before the suffixes add theirs: node and value, in node order.
   std::vector<std::pair<uint32_t, uint32_t>> ownLiterals;
@@ -410,8 +406,7 @@ void CompiledKeywordSet::Compile(const List& keywords) {
   StartWorking();
 }
 
-CompiledKeywordSet::CompiledKeywordSet(const CompiledKeywordSet& other)
-    : tables_(other.tables_) {
+CompiledKeywordSet::CompiledKeywordSet(const CompiledKeywordSet& other) : tables_(other.tables_) {
   StartWorking();
 }
 

@@ -76,8 +76,8 @@ class CompiledKeywordSet {
   };
 
   // Working state of FirstMatch, kept to avoid allocating per call.
-  std::u16string lowered_;         // the last text, lower-cased
-  std::u16string previousFolded_;  // the last text as given
+  std::u16string lowered_;               // the last text, lower-cased
+  std::u16string previousFolded_;        // the last text as given
   std::vector<Progress> progress_;       // for the last text: one per unit and one at the end
   std::vector<uint32_t> candidates_;     // wildcard keywords whose longest run was found, as found
   std::vector<uint32_t> ordered_;        // the ones to try, in list order

@@ -30,7 +30,7 @@ class KeywordTexts {
   }
 
  private:
-  std::u16string units_;     // every keyword, one after the other
+  std::u16string units_;      // every keyword, one after the other
   std::vector<size_t> ends_;  // where each keyword ends in units_
 };
 

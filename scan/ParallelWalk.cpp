@@ -202,9 +202,7 @@ class ReplayWalk : public FolderWalk {
       : FolderWalk(host, ScanFileMasks, rules, handleBudget), met_(met) {}
 
  protected:
-  bool Claim(const FolderIdentity& folder, const ScanPath&) override {
-    return met_.Insert(folder);
-  }
+  bool Claim(const FolderIdentity& folder, const ScanPath&) override { return met_.Insert(folder); }
 
  private:
   FolderIdentitySet& met_;
@@ -300,7 +298,7 @@ class Replay {
   const WalkRules rules_;
   const size_t handleBudget_;
   uint64_t fileSystem_ = 0;
-  FolderIdentitySet met_;            // over all the folders of the scan
+  FolderIdentitySet met_;    // over all the folders of the scan
   size_t skippedDepth_ = 0;  // inside folders met before: their events are passed over
   std::vector<Frame> frames_;
 };

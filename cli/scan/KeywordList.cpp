@@ -48,9 +48,9 @@ KeywordTexts LoadPlainList(const std::string& path) {
 KeywordTexts LoadKeywordFile(const std::string& path) {
   // Straight into one buffer: a string per keyword would cost more than the keywords.
   KeywordTexts keywords;
-  const SignatureLoad load = LoadSignatureFile(
-      path, DatabasePassPhrase(),
-      [&keywords](std::u16string_view keyword) { keywords.Add(keyword); });
+  const SignatureLoad load =
+      LoadSignatureFile(path, DatabasePassPhrase(),
+                        [&keywords](std::u16string_view keyword) { keywords.Add(keyword); });
   switch (load.status) {
     case SignatureLoad::Status::Missing:
       throw ScanFailure(path + ": no such keyword file");

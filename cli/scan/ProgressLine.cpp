@@ -60,7 +60,8 @@ void ProgressLine::Update(uint64_t examined, uint64_t hits, std::u16string_view 
   const std::string counts =
       "已检查 " + std::to_string(examined) + " 个文件 发现 " + std::to_string(hits) + " 个 ";
   std::string folder;
-  AppendEscapedForTerminal(Utf16ToUtf8(path.substr(0, path.rfind(static_cast<char16_t>(kFolderSeparator)) + 1)), folder);
+  AppendEscapedForTerminal(
+      Utf16ToUtf8(path.substr(0, path.rfind(static_cast<char16_t>(kFolderSeparator)) + 1)), folder);
   const size_t countColumns = counts.size();  // overestimates: the Chinese take 3 bytes, 2 columns
   const size_t room = width_ > countColumns + 1 ? width_ - countColumns - 1 : 0;
   line_.assign(kClearLine);

@@ -7,8 +7,8 @@
 #include "HitWriter.h"
 #include "KeywordTexts.h"
 #include "OutputStream.h"
-#include "ProgressLine.h"
 #include "ParallelWalk.h"
+#include "ProgressLine.h"
 
 namespace quillane {
 

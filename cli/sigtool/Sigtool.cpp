@@ -51,9 +51,7 @@ int RunSigtool(int argc, char** argv) {
   CLI::App* build =
       app.add_subcommand("build", "Encrypt a plain UTF-8 keyword list into a keyword file");
   bool literal = false;
-  build
-      ->add_option("LIST", listPath,
-                   "Plain UTF-8 list, one keyword per line (read as said below)")
+  build->add_option("LIST", listPath, "Plain UTF-8 list, one keyword per line (read as said below)")
       ->required();
   build->add_option("OUT", outPath, "Keyword file to write")->required();
   build->add_option("--pass-phrase", passPhraseUtf8, "Pass phrase instead of the build setting");

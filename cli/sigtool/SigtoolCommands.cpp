@@ -22,8 +22,7 @@ void BuildKeywordFile(const std::string& listPath, const std::string& outPath,
     const std::string where = listPath + ":" + std::to_string(keyword.lineNumber) + ": ";
     if (keyword.trimmed)
       ReportWarning(where + "blanks around the keyword were trimmed (build --literal keeps them)");
-    if (keyword.text.empty())
-      ReportWarning(where + "empty keyword, which matches every file");
+    if (keyword.text.empty()) ReportWarning(where + "empty keyword, which matches every file");
   }
   ReplaceFile(outPath, file);
 }

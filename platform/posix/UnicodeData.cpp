@@ -1,7 +1,8 @@
+#include "UnicodeData.h"
+
 #include <unicode/uchar.h>
 
 #include "OpenCCDictionary.h"
-#include "UnicodeData.h"
 
 #ifndef QUILLANE_OPENCC_DATA_DIR
 #define QUILLANE_OPENCC_DATA_DIR "/usr/share/opencc"

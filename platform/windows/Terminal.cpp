@@ -1,7 +1,7 @@
 #include "Terminal.h"
 
-#include <io.h>
 #include <windows.h>
+#include <io.h>
 
 #include <cerrno>
 #include <climits>

@@ -1,5 +1,6 @@
-#include "GeneratedTextTables.h"
 #include "UnicodeData.h"
+
+#include "GeneratedTextTables.h"
 
 namespace quillane {
 

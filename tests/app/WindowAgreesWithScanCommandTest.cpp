@@ -19,8 +19,8 @@ class WindowAndScanCommand : public WindowTest {
   void SetUp() override { StartProgram(kBuiltKeywordFile); }
 
   static std::vector<std::u16string> ScanCommandHits(const std::string& folder) {
-    const std::string out = ProgramOutput(
-        {kScanPath, "--no-progress", "--database", kBuiltKeywordFile, folder});
+    const std::string out =
+        ProgramOutput({kScanPath, "--no-progress", "--database", kBuiltKeywordFile, folder});
     std::vector<std::u16string> hits;
     std::istringstream lines(out);
     for (std::string line; std::getline(lines, line);)

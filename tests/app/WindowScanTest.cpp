@@ -68,9 +68,11 @@ TEST_F(WindowScan, StopWindsDownLevelByLevel) {
 
   ASSERT_TRUE(stopped);
   // The stopped file and the rest of its folder are left; the parent still meets top.txt.
-  EXPECT_EQ(std::count_if(
-                shown.begin(), shown.end(),
-                [](const std::u16string& s) { return s.find(Text(kSeparator + "sub" + kSeparator)) != std::u16string::npos; }),
+  EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
+                          [](const std::u16string& s) {
+                            return s.find(Text(kSeparator + "sub" + kSeparator)) !=
+                                   std::u16string::npos;
+                          }),
             1);
   EXPECT_TRUE(Contains(shown, Text(tree.Path("top.txt"))));
   EXPECT_LE(ScannedFileCount - before, 1);

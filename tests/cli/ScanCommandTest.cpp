@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "FixturePaths.h"
 #include "FileMasks.h"
+#include "FixturePaths.h"
 #include "FolderScan.h"
 #include "KeywordLineEncryption.h"
 #include "RecordingHost.h"
@@ -284,13 +284,12 @@ TEST_P(UsageErrors, PointToHelpAndExitTwo) {
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLines, UsageErrors,
-    ::testing::Values(ErrorCase{"UnknownOption", {"--bogus", "scan"}, ""},
-                      ErrorCase{"NoFolder", {"--keywords", "list"}, ""}, ErrorCase{"NothingAtAll", {}, ""},
-                      ErrorCase{"JobsOutOfRange", {"--jobs", "0", "scan"}, ""},
-                      ErrorCase{"OptionWithoutItsValue", {"scan", "--keywords"}, ""},
-                      ErrorCase{"BothKindsOfList",
-                                {"--database", "list", "--keywords", "list", "scan"},
-                                ""}),
+    ::testing::Values(
+        ErrorCase{"UnknownOption", {"--bogus", "scan"}, ""},
+        ErrorCase{"NoFolder", {"--keywords", "list"}, ""}, ErrorCase{"NothingAtAll", {}, ""},
+        ErrorCase{"JobsOutOfRange", {"--jobs", "0", "scan"}, ""},
+        ErrorCase{"OptionWithoutItsValue", {"scan", "--keywords"}, ""},
+        ErrorCase{"BothKindsOfList", {"--database", "list", "--keywords", "list", "scan"}, ""}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(ScanCommandTest, VersionAndHelp) {

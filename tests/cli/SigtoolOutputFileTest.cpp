@@ -222,13 +222,13 @@ TEST_P(SigtoolStopped, LeavesNoNewFileAndEndsByTheSignal) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Signals, SigtoolStopped,
-    ::testing::Values(StopCase{"InterruptBeforeRename", SIGINT, HeldAt::Sync},
-                      StopCase{"TerminateBeforeRename", SIGTERM, HeldAt::Sync},
-                      StopCase{"HangUpBeforeRename", SIGHUP, HeldAt::Sync},
-                      StopCase{"TerminateDuringRename", SIGTERM, HeldAt::Rename}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Signals, SigtoolStopped,
+                         ::testing::Values(StopCase{"InterruptBeforeRename", SIGINT, HeldAt::Sync},
+                                           StopCase{"TerminateBeforeRename", SIGTERM, HeldAt::Sync},
+                                           StopCase{"HangUpBeforeRename", SIGHUP, HeldAt::Sync},
+                                           StopCase{"TerminateDuringRename", SIGTERM,
+                                                    HeldAt::Rename}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The file is made for every user of the program to read, as the umask allows.
 TEST_F(SigtoolOutputFile, NewFileTakesTheUsualPermissions) {

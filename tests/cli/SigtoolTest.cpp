@@ -86,8 +86,8 @@ TEST(Sigtool, BuildLiteralTakesEveryLineAsItStands) {
                            ":3: empty keyword, which matches every file\n");
   const ToolRun list = RunTool(tree, {"list", "@/out.dll"});
   EXPECT_EQ(list.out, "# not a comment\n  two blanks  \n\n\ttab\n#\nlast\n");
-  EXPECT_EQ(list.err, "quillane-sigtool: warning: " +
-                          UndecryptedLineText(tree.Path("out.dll"), 3) + "\n黄毒库特征码:6条\n");
+  EXPECT_EQ(list.err, "quillane-sigtool: warning: " + UndecryptedLineText(tree.Path("out.dll"), 3) +
+                          "\n黄毒库特征码:6条\n");
   // Without --literal the same list loses its comments, its empty line and its blanks.
   ASSERT_EQ(RunTool(tree, {"build", "@/list.txt", "@/out.dll"}).exitCode, 0);
   EXPECT_EQ(RunTool(tree, {"list", "@/out.dll"}).out, "two blanks\ntab\nlast\n");

@@ -178,8 +178,8 @@ TEST_P(KeywordWithBreak, BecomesSeveralEntries) {
                                                 u"\r\n" + Line(u"after") + u"\r\n");
   EXPECT_EQ(load.entries, GetParam().entries);
   EXPECT_THAT(load.undecryptedLines, IsEmpty());
-  EXPECT_EQ(load.lineBreakLines, GetParam().emptyPiece ? std::vector<std::size_t>{2}
-                                                       : std::vector<std::size_t>{});
+  EXPECT_EQ(load.lineBreakLines,
+            GetParam().emptyPiece ? std::vector<std::size_t>{2} : std::vector<std::size_t>{});
   // The pieces one line gives are what it adds to the list.
   const std::vector<std::u16string> pieces = KeywordPieces(GetParam().keyword);
   EXPECT_EQ(pieces, std::vector<std::u16string>(GetParam().entries.begin() + 1,
@@ -196,8 +196,8 @@ TEST(KeywordFile, WarningsNameEachLineThatGivesAnEmptyEntry) {
                               Line(u"two\n\npieces") + u"\r\n\r\n" + Line(u"a\nb") + u"\r\n" +
                               Line(u"end\r") + u"\r\n";
   const SignatureLoad load = LoadText(tree, text);
-  EXPECT_THAT(load.entries, ElementsAre(u"first", u"", u"", u"", u"two", u"", u"pieces", u"",
-                                        u"a", u"b", u"end", u""));
+  EXPECT_THAT(load.entries, ElementsAre(u"first", u"", u"", u"", u"two", u"", u"pieces", u"", u"a",
+                                        u"b", u"end", u""));
   EXPECT_THAT(load.undecryptedLines, ElementsAre(3u, 5u));
   EXPECT_THAT(load.lineBreakLines, ElementsAre(2u, 4u, 7u));
   const std::string path = tree.Path("keywords.dll");

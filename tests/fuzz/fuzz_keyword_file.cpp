@@ -133,8 +133,8 @@ struct MemoryFile {
   void Write(std::string_view bytes) const {
     if (ftruncate(fd, 0) != 0) std::abort();
     for (size_t done = 0; done < bytes.size();) {
-      const ssize_t n = pwrite(fd, bytes.data() + done, bytes.size() - done,
-                               static_cast<off_t>(done));
+      const ssize_t n =
+          pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
       if (n <= 0) std::abort();
       done += static_cast<size_t>(n);
     }
@@ -149,9 +149,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const MemoryFile memoryFile;
   static const std::u16string_view passPhrase = quillane::DatabasePassPhrase();
   // DecryptHexLine with the pass phrase itself is the fuzz_decrypt_hex_line target's.
-  static const quillane::RoundKeys schedule =
-      quillane::BuildRoundKeys(quillane::FoldPassPhrase(Converter("windows-936").Encode(passPhrase)),
-                               quillane::KeyOrder::Decryption);
+  static const quillane::RoundKeys schedule = quillane::BuildRoundKeys(
+      quillane::FoldPassPhrase(Converter("windows-936").Encode(passPhrase)),
+      quillane::KeyOrder::Decryption);
   const std::string_view file = AsBytes(data, size);
   memoryFile.Write(file);
   const std::string& path = memoryFile.path;

@@ -23,12 +23,9 @@ TEST_P(CaseMappingTest, LowersEveryLetterAndKeepsTheLength) {
 INSTANTIATE_TEST_SUITE_P(
     Letters, CaseMappingTest,
     ::testing::Values(
-        LowerCase{"Ascii", u"D:\\aBC.TXT", u"d:\\abc.txt"},
-        LowerCase{"Latin1", u"ÀÉÎÕÜ", u"àéîõü"},
-        LowerCase{"Greek", u"ΣΟΦΊΑ", u"σοφία"},
-        LowerCase{"Cyrillic", u"ДОМ", u"дом"},
-        LowerCase{"FullWidth", u"ＡＢＣ", u"ａｂｃ"},
-        LowerCase{"DottedCapitalI", u"\u0130", u"i"},
+        LowerCase{"Ascii", u"D:\\aBC.TXT", u"d:\\abc.txt"}, LowerCase{"Latin1", u"ÀÉÎÕÜ", u"àéîõü"},
+        LowerCase{"Greek", u"ΣΟΦΊΑ", u"σοφία"}, LowerCase{"Cyrillic", u"ДОМ", u"дом"},
+        LowerCase{"FullWidth", u"ＡＢＣ", u"ａｂｃ"}, LowerCase{"DottedCapitalI", u"\u0130", u"i"},
         LowerCase{"ChineseAndDigitsUnchanged", u"电影123_-", u"电影123_-"},
         LowerCase{"SupplementaryPairStaysPair", u"\U00010400x", u"\U00010428x"},
         LowerCase{"UnpairedSurrogatesUnchanged", std::u16string{u'\xD801', u'A', u'\xDC00'},
@@ -39,7 +36,8 @@ TEST(CaseMappingUnit, MatchesTheWholeTextMapping) {
   for (char32_t c = 0; c < 0x10000; ++c) {
     std::u16string one(1, static_cast<char16_t>(c));
     LowerCaseInPlace(one);
-    ASSERT_EQ(one[0], LowerCaseUnit(static_cast<char16_t>(c))) << std::hex << static_cast<uint32_t>(c);
+    ASSERT_EQ(one[0], LowerCaseUnit(static_cast<char16_t>(c)))
+        << std::hex << static_cast<uint32_t>(c);
   }
 }
 

@@ -15,7 +15,7 @@ TEST(Utf, ReplacesInvalidBytesWithReplacementCharacter) {
   EXPECT_EQ(Utf8ToUtf16("a\xFF"
                         "b"),
             u"a\uFFFDb");
-  EXPECT_EQ(Utf8ToUtf16("\xC3"), u"\uFFFD");                      // truncated sequence
+  EXPECT_EQ(Utf8ToUtf16("\xC3"), u"\uFFFD");  // truncated sequence
   // An encoded surrogate: one unpaired surrogate of a Windows name, three bad bytes elsewhere.
   EXPECT_EQ(Utf8ToUtf16("\xED\xA0\x80"),
             EncodedSurrogateIsOneCharacter() ? u"\uFFFD" : u"\uFFFD\uFFFD\uFFFD");

@@ -97,7 +97,10 @@ TEST(ContainsAnyKeyword, AgreesWithThePatternLoopOnRandomLists) {
     for (const auto& k : list) {
       std::u16string pattern = u"*" + k + u"*";
       LowerCaseInPlace(pattern);
-      if (MatchesPattern(lowered, pattern)) { expected = true; break; }
+      if (MatchesPattern(lowered, pattern)) {
+        expected = true;
+        break;
+      }
     }
     ASSERT_EQ(ContainsAnyKeyword(text, list), expected);
   }

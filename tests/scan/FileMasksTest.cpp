@@ -10,9 +10,9 @@ namespace {
 
 TEST(SplitMasks, ScanMasksGiveElevenInOrder) {
   const std::vector<std::u16string> masks = SplitMasks(ScanFileMasks);
-  const std::vector<std::u16string> expected{u"*.txt", u"*.jpeg", u"*.jpg",     u"*.gif",
+  const std::vector<std::u16string> expected{u"*.txt",  u"*.jpeg",    u"*.jpg", u"*.gif",
                                              u"*.rmvb", u"*.torrent", u"*.avi", u"*.mp4",
-                                             u"*.mpeg", u"*.rm",     u"*.wmv"};
+                                             u"*.mpeg", u"*.rm",      u"*.wmv"};
   EXPECT_EQ(masks, expected);
 }
 
@@ -52,22 +52,18 @@ TEST(FileMaskSet, NameAloneDecidesOnlyForAsciiTailsWithoutASeparator) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, ScanMaskTest,
-    ::testing::Values(MaskCase{"UpperCaseTxt", u"/d/A.TXT", true},
-                      MaskCase{"BackupOfTxt", u"/d/a.txt.bak", false},
-                      MaskCase{"Rm", u"/d/x.rm", true}, MaskCase{"Rmvb", u"/d/x.rmvb", true},
-                      MaskCase{"OnlyTheEnding", u"/d/.txt", true},
-                      MaskCase{"MixedCaseMp4", u"/d/Movie.Mp4", true},
-                      MaskCase{"Jpeg", u"/d/p.JPEG", true}, MaskCase{"Jpg", u"/d/p.jpg", true},
-                      MaskCase{"Gif", u"/d/a.GiF", true},
-                      MaskCase{"Torrent", u"/d/t.Torrent", true},
-                      MaskCase{"Wmv", u"/d/v.wmv", true}, MaskCase{"Mpeg", u"/d/v.mpeg", true},
-                      MaskCase{"Avi", u"/d/v.avi", true},
-                      MaskCase{"SeparatorAfterTheEnding", u"/d/v.avi/", false},
-                      MaskCase{"NoEnding", u"/d/readme", false},
-                      MaskCase{"OtherEnding", u"/d/x.mp3", false},
-                      MaskCase{"FullWidthLetters", u"/d/x.ｔｘｔ", false},  // only ASCII letters fold
-                      MaskCase{"BlankAfterTheEnding", u"/d/x.TXT ", false},
-                      MaskCase{"EmptyPath", u"", false}),
+    ::testing::Values(
+        MaskCase{"UpperCaseTxt", u"/d/A.TXT", true},
+        MaskCase{"BackupOfTxt", u"/d/a.txt.bak", false}, MaskCase{"Rm", u"/d/x.rm", true},
+        MaskCase{"Rmvb", u"/d/x.rmvb", true}, MaskCase{"OnlyTheEnding", u"/d/.txt", true},
+        MaskCase{"MixedCaseMp4", u"/d/Movie.Mp4", true}, MaskCase{"Jpeg", u"/d/p.JPEG", true},
+        MaskCase{"Jpg", u"/d/p.jpg", true}, MaskCase{"Gif", u"/d/a.GiF", true},
+        MaskCase{"Torrent", u"/d/t.Torrent", true}, MaskCase{"Wmv", u"/d/v.wmv", true},
+        MaskCase{"Mpeg", u"/d/v.mpeg", true}, MaskCase{"Avi", u"/d/v.avi", true},
+        MaskCase{"SeparatorAfterTheEnding", u"/d/v.avi/", false},
+        MaskCase{"NoEnding", u"/d/readme", false}, MaskCase{"OtherEnding", u"/d/x.mp3", false},
+        MaskCase{"FullWidthLetters", u"/d/x.ｔｘｔ", false},  // only ASCII letters fold
+        MaskCase{"BlankAfterTheEnding", u"/d/x.TXT ", false}, MaskCase{"EmptyPath", u"", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Whole-text wildcard match written as plain recursion, to check the real one against.
@@ -77,7 +73,8 @@ bool ReferenceMaskMatch(std::u16string_view text, std::u16string_view mask) {
     return ReferenceMaskMatch(text, mask.substr(1)) ||
            (!text.empty() && ReferenceMaskMatch(text.substr(1), mask));
   if (text.empty()) return false;
-  return (mask[0] == u'?' || mask[0] == text[0]) && ReferenceMaskMatch(text.substr(1), mask.substr(1));
+  return (mask[0] == u'?' || mask[0] == text[0]) &&
+         ReferenceMaskMatch(text.substr(1), mask.substr(1));
 }
 
 // Masks of the form "*literal" take a shortcut, others the general matcher; both must agree
@@ -92,7 +89,8 @@ TEST(MatchesAnyMask, AgreesWithAPlainRecursiveMatch) {
     return s;
   };
   const auto lowerAscii = [](std::u16string s) {
-    for (char16_t& c : s) if (c >= u'A' && c <= u'Z') c += u'a' - u'A';
+    for (char16_t& c : s)
+      if (c >= u'A' && c <= u'Z') c += u'a' - u'A';
     return s;
   };
   for (int i = 0; i < 50000; ++i) {

@@ -41,10 +41,10 @@ TEST(FolderScan, ExaminesMaskedFilesOfEveryFolderAndNothingElse) {
   RecordingHost host;
   Scan(host, tree.root());
   EXPECT_THAT(host.Tested(),
-              UnorderedElementsAreArray(Under(
-                  tree, {"a/A.TXT", "a/b.JPeg", "c.jpg", "d.GIF", "e.rmvb", "f.torrent", "g.Avi",
-                         "h.mp4", "i.mpeg", "j.rm", "k.WMV", ".txt", ".hidden/x.txt",
-                         "deep/er/still/y.txt", "film.avi/inner.txt"})));
+              UnorderedElementsAreArray(
+                  Under(tree, {"a/A.TXT", "a/b.JPeg", "c.jpg", "d.GIF", "e.rmvb", "f.torrent",
+                               "g.Avi", "h.mp4", "i.mpeg", "j.rm", "k.WMV", ".txt", ".hidden/x.txt",
+                               "deep/er/still/y.txt", "film.avi/inner.txt"})));
   EXPECT_EQ(host.counted, 15);
 }
 
@@ -110,8 +110,8 @@ TEST(FolderScan, StopEndsEachLevelAtItsNextExaminedFile) {
   const std::vector<std::string> after(stop + 2, host.events.end());
   for (const auto& e : after) EXPECT_EQ(e.find("/sub/"), std::string::npos) << e;
   // The parent goes on: top.txt is met once, before the stop or after it (then not tested).
-  const auto topShown = std::count(host.events.begin(), host.events.end(),
-                                   "show " + tree.Path("top.txt"));
+  const auto topShown =
+      std::count(host.events.begin(), host.events.end(), "show " + tree.Path("top.txt"));
   EXPECT_EQ(topShown, 1);
   EXPECT_EQ(host.counted, static_cast<int>(host.Tested().size()));
   EXPECT_LE(host.counted, 1);
@@ -155,7 +155,8 @@ TEST(FolderScan, KernelFileSystemsAreNotEntered) {
   TempTree tree;
   tree.File("mine.txt");
   for (const char* kernel : {"/proc", "/sys", "/sys/fs/cgroup", "/dev/pts"}) {
-    if (access(kernel, F_OK) == 0) tree.Link(kernel, std::string("to") + (strrchr(kernel, '/') + 1));
+    if (access(kernel, F_OK) == 0)
+      tree.Link(kernel, std::string("to") + (strrchr(kernel, '/') + 1));
   }
   RecordingHost host;
   Scan(host, tree.root());
@@ -195,10 +196,12 @@ TEST(FolderScan, StopAtFoldersEndsTheWalkWithoutExaminedFiles) {
 
 TEST(FolderScan, OneFileSystemKeepsToTheFirstFolders) {
   TempTree tree, other("/dev/shm");
-  struct stat here {}, there {};
+  struct stat here {
+  }, there{};
   ASSERT_EQ(stat(tree.root().c_str(), &here), 0);
   ASSERT_EQ(stat(other.root().c_str(), &there), 0);
-  if (here.st_dev == there.st_dev) GTEST_SKIP() << "/dev/shm is on the temporary folder's file system";
+  if (here.st_dev == there.st_dev)
+    GTEST_SKIP() << "/dev/shm is on the temporary folder's file system";
   tree.File("here.txt");
   other.File("there.txt");
   tree.Link(other.root(), "elsewhere");
@@ -236,9 +239,9 @@ TEST(FolderScan, NamesThatAreNotUtf8AreListedEnteredAndReportedByTheirBytes) {
   RecordingHost host;
   host.keywords = {u"x"};
   Scan(host, tree.root());
-  EXPECT_THAT(host.Tested(), UnorderedElementsAreArray(Under(
-                                 tree, {"bad\xEF\xBF\xBD/x\xEF\xBF\xBD.txt",
-                                        "bad\xEF\xBF\xBD/deeper/y.txt"})));
+  EXPECT_THAT(host.Tested(),
+              UnorderedElementsAreArray(Under(
+                  tree, {"bad\xEF\xBF\xBD/x\xEF\xBF\xBD.txt", "bad\xEF\xBF\xBD/deeper/y.txt"})));
   EXPECT_THAT(host.events, ::testing::Contains("hit " + tree.Path("bad\xff/x\xfe.txt")));
 }
 
@@ -290,7 +293,8 @@ TEST(FolderScan, UnreadableFolderIsPassedOverAndTheRestIsWalked) {
     std::string out;
     for (const auto& e : host.events)
       if (e.starts_with("test ") || e.starts_with("unlisted ")) out += e + "\n";
-    const bool written = write(pipeFds[1], out.data(), out.size()) == static_cast<ssize_t>(out.size());
+    const bool written =
+        write(pipeFds[1], out.data(), out.size()) == static_cast<ssize_t>(out.size());
     _exit(written ? 0 : 4);
   }
   close(pipeFds[1]);
@@ -308,15 +312,13 @@ TEST(FolderScan, UnreadableFolderIsPassedOverAndTheRestIsWalked) {
   const std::vector<std::string> either{"unlisted " + tree.Path("locked"),
                                         "unlisted " + tree.Path("open/again")};
   EXPECT_EQ(std::count_if(events.begin(), events.end(),
-                          [&](const std::string& e) {
-                            return e == either[0] || e == either[1];
-                          }),
+                          [&](const std::string& e) { return e == either[0] || e == either[1]; }),
             1);
   events.erase(std::remove_if(events.begin(), events.end(),
                               [](const std::string& e) { return e.starts_with("unlisted "); }),
                events.end());
-  EXPECT_THAT(events, UnorderedElementsAreArray({"test " + tree.Path("open/seen.txt"),
-                                                 "test " + tree.Path("top.txt")}));
+  EXPECT_THAT(events, UnorderedElementsAreArray(
+                          {"test " + tree.Path("open/seen.txt"), "test " + tree.Path("top.txt")}));
 }
 
 struct DeepTree {

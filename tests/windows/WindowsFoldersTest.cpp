@@ -1,9 +1,9 @@
 // The walk on the Win32 folder calls: paths past 260 characters and names beyond the Basic
 // Multilingual Plane. (Wine makes no folder links or junctions of its own; links that lead
 // back are made on the Linux side in scan-agrees-with-linux.sh, which Wine follows.)
+#include <windows.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include <algorithm>
 

@@ -19,8 +19,7 @@ TRect TControl::BoundsRect() const {
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
-  SetWindowPos(native_->window, nullptr, left, top, width, height,
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(native_->window, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TControl::SetAlign(TAlign align) {

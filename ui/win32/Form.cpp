@@ -92,8 +92,8 @@ const wchar_t* FormWindowClass() {
 
 HWND CreateFormWindow() {
   return CreateWindowExW(0, FormWindowClass(), L"", kFormStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                         CW_USEDEFAULT, CW_USEDEFAULT, ApplicationWindow(),
-                         nullptr, GetModuleHandleW(nullptr), nullptr);
+                         CW_USEDEFAULT, CW_USEDEFAULT, ApplicationWindow(), nullptr,
+                         GetModuleHandleW(nullptr), nullptr);
 }
 
 UiMessageQueue& Queue() { return static_cast<UiMessageQueue&>(Application->Messages()); }
@@ -195,9 +195,8 @@ TControl* TForm::ActiveControl() const {
 
 void TForm::PressKey(TKey key) {
   static const std::pair<TKey, WPARAM> kKeys[] = {
-      {TKey::Tab, VK_TAB},   {TKey::ShiftTab, VK_TAB}, {TKey::Enter, VK_RETURN},
-      {TKey::Up, VK_UP},     {TKey::Down, VK_DOWN},    {TKey::Home, VK_HOME},
-      {TKey::End, VK_END}};
+      {TKey::Tab, VK_TAB},   {TKey::ShiftTab, VK_TAB}, {TKey::Enter, VK_RETURN}, {TKey::Up, VK_UP},
+      {TKey::Down, VK_DOWN}, {TKey::Home, VK_HOME},    {TKey::End, VK_END}};
   HWND target = GetFocus();
   if (target == nullptr || !IsChild(Native().window, target)) target = Native().window;
   // Shift is held down for the thread, as the keyboard would hold it.

@@ -51,10 +51,10 @@ LRESULT CALLBACK GroupBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM l
 }  // namespace
 
 TGroupBox::TGroupBox(TWinControl* parent)
-    : TWinControl(parent,
-                  new TNativeControl(
-                      CreateChildWindow(parent, ContainerWindowClass(), WS_CLIPCHILDREN)),
-                  false) {
+    : TWinControl(
+          parent,
+          new TNativeControl(CreateChildWindow(parent, ContainerWindowClass(), WS_CLIPCHILDREN)),
+          false) {
   SetWindowSubclass(Native().window, GroupBoxProc, 0, 0);
 }
 

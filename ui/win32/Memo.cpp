@@ -6,8 +6,8 @@ namespace quillane {
 namespace {
 
 // Long lines run on to the right under the horizontal scroll bar, so each line stays one line.
-constexpr DWORD kMemoStyle = WS_TABSTOP | WS_HSCROLL | WS_VSCROLL | ES_MULTILINE |
-                             ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_WANTRETURN;
+constexpr DWORD kMemoStyle = WS_TABSTOP | WS_HSCROLL | WS_VSCROLL | ES_MULTILINE | ES_AUTOHSCROLL |
+                             ES_AUTOVSCROLL | ES_WANTRETURN;
 
 // The edit control keeps lines apart with CR LF; the layer's texts use LF.
 std::wstring WithCrLf(std::u16string_view text) {

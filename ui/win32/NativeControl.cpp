@@ -82,7 +82,8 @@ std::u16string LayerText(std::wstring_view text) {
 
 std::wstring WindowText(HWND window) {
   std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-  text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  text.resize(
+      static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
   return text;
 }
 
@@ -114,8 +115,7 @@ bool ServeChildren(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRES
     }
     case WM_SETCURSOR: {
       const TNativeControl* child = NativeOfWindow(reinterpret_cast<HWND>(wParam));
-      if (child == nullptr || child->cursor != TCursor::HandPoint ||
-          LOWORD(lParam) != HTCLIENT)
+      if (child == nullptr || child->cursor != TCursor::HandPoint || LOWORD(lParam) != HTCLIENT)
         return false;
       SetCursor(LoadCursorW(nullptr, IDC_HAND));
       result = TRUE;

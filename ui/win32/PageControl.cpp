@@ -63,14 +63,12 @@ class TabSheetNative : public TNativeControl {
   }
 
  private:
-  int Index() const {
-    return IndexOf(static_cast<const TPageControl&>(*owner->Parent()), owner);
-  }
+  int Index() const { return IndexOf(static_cast<const TPageControl&>(*owner->Parent()), owner); }
   HWND tabs_;
 };
 
-LRESULT CALLBACK PageControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                 UINT_PTR, DWORD_PTR) {
+LRESULT CALLBACK PageControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                 DWORD_PTR) {
   if (message == WM_SIZE)
     if (TNativeControl* native = NativeOfWindow(window); native != nullptr && native->owner)
       ArrangePages(static_cast<const TPageControl&>(*native->owner));
@@ -81,8 +79,8 @@ LRESULT CALLBACK PageControlProc(HWND window, UINT message, WPARAM wParam, LPARA
 
 TPageControl::TPageControl(TWinControl* parent)
     : TWinControl(parent,
-                  new PageControlNative(CreateChildWindow(
-                      parent, WC_TABCONTROLW, WS_TABSTOP | WS_CLIPCHILDREN)),
+                  new PageControlNative(
+                      CreateChildWindow(parent, WC_TABCONTROLW, WS_TABSTOP | WS_CLIPCHILDREN)),
                   true) {
   SendMessageW(Native().window, TCM_SETITEMSIZE, 0, MAKELPARAM(0, kTabHeight));
   SetWindowSubclass(Native().window, PageControlProc, 0, 0);
@@ -103,8 +101,7 @@ TTabSheet* TPageControl::AddPage(std::u16string_view caption) {
 int TPageControl::PageCount() const { return static_cast<int>(Controls().size()); }
 
 TTabSheet* TPageControl::Pages(int index) const {
-  return index < 0 || index >= PageCount() ? nullptr
-                                           : static_cast<TTabSheet*>(Controls()[index]);
+  return index < 0 || index >= PageCount() ? nullptr : static_cast<TTabSheet*>(Controls()[index]);
 }
 
 TTabSheet* TPageControl::ActivePage() const {
@@ -117,10 +114,10 @@ void TPageControl::SetActivePage(TTabSheet* page) {
 }
 
 TTabSheet::TTabSheet(TPageControl* pages)
-    : TWinControl(pages,
-                  new TabSheetNative(pages->Native().window,
-                                     CreateChildWindow(pages, ContainerWindowClass(),
-                                                       WS_CLIPCHILDREN)),
-                  false) {}
+    : TWinControl(
+          pages,
+          new TabSheetNative(pages->Native().window,
+                             CreateChildWindow(pages, ContainerWindowClass(), WS_CLIPCHILDREN)),
+          false) {}
 
 }  // namespace quillane

@@ -32,7 +32,8 @@ struct Pixels {
 std::wstring ResourceName(const std::string& resource) {
   std::wstring name;
   for (const char c : resource)
-    name += std::isalnum(static_cast<unsigned char>(c)) ? static_cast<wchar_t>(std::toupper(c)) : L'_';
+    name +=
+        std::isalnum(static_cast<unsigned char>(c)) ? static_cast<wchar_t>(std::toupper(c)) : L'_';
   if (!name.empty() && std::iswdigit(name.front())) name.insert(name.begin(), L'_');
   return name;
 }
@@ -97,8 +98,8 @@ HICON LoadPictureIcon(const std::string& resource, int& size) {
   if (!Decode(resource, pixels)) return nullptr;
   HBITMAP colour = DibSection(pixels);
   // The alpha channel says what shows; the mask is only required to be there.
-  HBITMAP mask = CreateBitmap(static_cast<int>(pixels.width), static_cast<int>(pixels.height), 1,
-                              1, nullptr);
+  HBITMAP mask =
+      CreateBitmap(static_cast<int>(pixels.width), static_cast<int>(pixels.height), 1, 1, nullptr);
   ICONINFO info{TRUE, 0, 0, mask, colour};
   HICON icon = colour == nullptr || mask == nullptr ? nullptr : CreateIconIndirect(&info);
   if (colour != nullptr) DeleteObject(colour);

@@ -86,8 +86,8 @@ bool Contains(const std::wstring& place, const std::wstring& path, size_t& rest)
 
 ShellTreeNative::ShellTreeNative(HWND tree) : TNativeControl(tree) {
   SHFILEINFOW info{};
-  const auto icons = reinterpret_cast<HIMAGELIST>(SHGetFileInfoW(
-      L"C:\\", 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
+  const auto icons = reinterpret_cast<HIMAGELIST>(
+      SHGetFileInfoW(L"C:\\", 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
   TreeView_SetImageList(tree, icons, TVSIL_NORMAL);
   folderIcon_ = SystemIcon(L"folder", SHGFI_USEFILEATTRIBUTES);
   openFolderIcon_ = SystemIcon(L"folder", SHGFI_USEFILEATTRIBUTES | SHGFI_OPENICON);
@@ -96,8 +96,8 @@ ShellTreeNative::ShellTreeNative(HWND tree) : TNativeControl(tree) {
               SystemIcon(place.path, SHGFI_OPENICON));
 }
 
-HTREEITEM ShellTreeNative::AddFolder(HTREEITEM parent, std::wstring path,
-                                     const std::wstring& label, int icon, int openIcon) {
+HTREEITEM ShellTreeNative::AddFolder(HTREEITEM parent, std::wstring path, const std::wstring& label,
+                                     int icon, int openIcon) {
   folders_.push_back({std::move(path)});
   TVINSERTSTRUCTW insert{};
   insert.hParent = parent;
@@ -180,7 +180,8 @@ std::wstring ShellTreeNative::CurrentPath() const {
 }
 
 void ShellTreeNative::Chosen(HTREEITEM item) {
-  if (!selecting_ && combo != nullptr && item != nullptr) combo->ChooseFolder(FolderOf(item).path, true);
+  if (!selecting_ && combo != nullptr && item != nullptr)
+    combo->ChooseFolder(FolderOf(item).path, true);
 }
 
 bool ShellTreeNative::Renamed(const TVITEMW& edited) {
@@ -212,8 +213,8 @@ LRESULT ShellTreeNative::Notify(const NMHDR& header) {
     }
     case TVN_BEGINLABELEDITW:
       // The places at the top are the system's, not folders to rename.
-      return TreeView_GetParent(window, reinterpret_cast<const NMTVDISPINFOW&>(header).item.hItem) ==
-             nullptr;
+      return TreeView_GetParent(
+                 window, reinterpret_cast<const NMTVDISPINFOW&>(header).item.hItem) == nullptr;
     case TVN_ENDLABELEDITW:
       return Renamed(reinterpret_cast<const NMTVDISPINFOW&>(header).item);
     case TVN_SELCHANGEDW:

@@ -12,9 +12,8 @@ TStatusBar::TStatusBar(TWinControl* parent, int firstPanelWidth)
     : TControl(parent,
                new TNativeControl(CreateWindowExW(
                    0, STATUSCLASSNAMEW, L"",
-                   WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | CCS_NOPARENTALIGN | CCS_NORESIZE,
-                   0, 0, 0, 0, ClientWindowOf(parent), nullptr, GetModuleHandleW(nullptr),
-                   nullptr)),
+                   WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | CCS_NOPARENTALIGN | CCS_NORESIZE, 0, 0,
+                   0, 0, ClientWindowOf(parent), nullptr, GetModuleHandleW(nullptr), nullptr)),
                false) {
   const int edges[] = {firstPanelWidth, -1};
   SendMessageW(Native().window, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(edges));

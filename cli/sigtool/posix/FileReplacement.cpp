@@ -73,7 +73,7 @@ class StopSignalCleanup {
   StopSignalCleanup& operator=(const StopSignalCleanup&) = delete;
 
  private:
-  struct sigaction previous_[std::size(kStopSignals)] {};
+  struct sigaction previous_[std::size(kStopSignals)]{};
   bool installed_[std::size(kStopSignals)] = {};
 };
 

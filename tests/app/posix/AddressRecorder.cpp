@@ -1,7 +1,7 @@
+#include "AddressRecorder.h"
+
 #include <stdlib.h>
 #include <sys/stat.h>
-
-#include "AddressRecorder.h"
 
 namespace quillane {
 

@@ -52,7 +52,6 @@ TEST_F(WindowScan, NamesShowAsPlainTextAndEachHitStaysOneLine) {
   EXPECT_EQ(Form1->StatusBar1->PanelText(0), Status(before + count, count));
 }
 
-
 TEST_F(WindowScan, LinkLoopBadNamesAndSpecialCasesEndAndShowReplacementCharacters) {
   TempTree tree;
   tree.File("a/x.txt");
@@ -65,7 +64,6 @@ TEST_F(WindowScan, LinkLoopBadNamesAndSpecialCasesEndAndShowReplacementCharacter
   EXPECT_EQ(ScannedFileCount - before, 2);
   EXPECT_THAT(MemoLines(), ::testing::ElementsAre(Hit(tree.root() + "/bad\uFFFD/電影.txt")));
 }
-
 
 }  // namespace
 }  // namespace quillane

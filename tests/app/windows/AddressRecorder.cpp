@@ -1,6 +1,7 @@
+#include "AddressRecorder.h"
+
 #include <windows.h>
 
-#include "AddressRecorder.h"
 #include "WideText.h"
 
 namespace quillane {
@@ -39,7 +40,8 @@ std::wstring RecorderPath() {
 // The shell starts the command registered for the address's scheme: for the test's life, the
 // recorder, which appends to the log named in its environment.
 AddressRecorder::AddressRecorder() {
-  SetEnvironmentVariableW(L"QUILLANE_ADDRESS_LOG", WideFromWtf8(folder_.Path("opened.log")).c_str());
+  SetEnvironmentVariableW(L"QUILLANE_ADDRESS_LOG",
+                          WideFromWtf8(folder_.Path("opened.log")).c_str());
   const std::wstring command = L"\"" + RecorderPath() + L"\" \"%1\"";
   for (const wchar_t* scheme : kSchemes) {
     saved_.push_back(Wtf8FromWide(ReadCommand(scheme)));

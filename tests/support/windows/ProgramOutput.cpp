@@ -31,10 +31,11 @@ std::string ProgramOutput(const std::vector<std::string>& command) {
   HANDLE writeEnd = nullptr;
   if (!CreatePipe(&readEnd, &writeEnd, &inherited, 0)) return {};
   SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-  const HANDLE nul = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_WRITE, &inherited, OPEN_EXISTING,
-                                 0, nullptr);
+  const HANDLE nul =
+      CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_WRITE, &inherited, OPEN_EXISTING, 0, nullptr);
   std::wstring line;
-  for (const std::string& argument : command) line += (line.empty() ? L"" : L" ") + Quoted(quillane::WideFromWtf8(argument));
+  for (const std::string& argument : command)
+    line += (line.empty() ? L"" : L" ") + Quoted(quillane::WideFromWtf8(argument));
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;

@@ -1,8 +1,8 @@
 // What only the Win32 back end can show: the taskbar's owner window, the styles the controls
 // are made with, the folder tree's renaming.
-#include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 

@@ -1,7 +1,7 @@
 // The Win32 message queue the window will wait on: a wait ends on new input or times out, and
 // serving the queue takes what was pending.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include "Win32MessageQueue.h"
 
