@@ -13,10 +13,9 @@ empty, so what is measured is the start: loading the keyword file and compiling 
 """
 import os
 import statistics
-import subprocess
 import sys
 
-from window_load import keyword_list, measure
+from window_load import keyword_file, measure
 
 TIME_TARGET = 2.0
 MEMORY_TARGET = 1.5
@@ -30,12 +29,7 @@ def main():
     runs = int(os.environ.get("RUNS", "3"))
     sigtool = os.path.join(build, "cli", "sigtool", "quillane-sigtool")
     scan = os.path.join(build, "app", "quillane-scan")
-    os.makedirs(work, exist_ok=True)
-    plain = os.path.join(work, "keywords-%d.txt" % count)
-    database = os.path.join(work, "keywords-%d.dll" % count)
-    if not os.path.exists(database):
-        keyword_list(plain, count)
-        subprocess.run([sigtool, "build", plain, database], check=True)
+    database = keyword_file(sigtool, work, count)
     empty = os.path.join(work, "empty-folder")
     os.makedirs(empty, exist_ok=True)
 

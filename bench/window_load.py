@@ -22,6 +22,17 @@ def keyword_list(path, count):
             out.write("%s%d%s\n" % (words[i % len(words)], i, words[(i // 7) % len(words)]))
 
 
+def keyword_file(sigtool, work, count):
+    """The encrypted file of `count` keywords in `work`, made once."""
+    os.makedirs(work, exist_ok=True)
+    plain = os.path.join(work, "keywords-%d.txt" % count)
+    database = os.path.join(work, "keywords-%d.dll" % count)
+    if not os.path.exists(database):
+        keyword_list(plain, count)
+        subprocess.run([sigtool, "build", plain, database], check=True)
+    return database
+
+
 def measure(command):
     start = time.monotonic()
     child = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
@@ -42,12 +53,7 @@ def main():
     runs = int(os.environ.get("RUNS", "3"))
     sigtool = os.path.join(build, "cli", "sigtool", "quillane-sigtool")
     window = os.path.join(build, "bench", "quillane_bench_window_load")
-    os.makedirs(work, exist_ok=True)
-    plain = os.path.join(work, "keywords-%d.txt" % count)
-    database = os.path.join(work, "keywords-%d.dll" % count)
-    if not os.path.exists(database):
-        keyword_list(plain, count)
-        subprocess.run([sigtool, "build", plain, database], check=True)
+    database = keyword_file(sigtool, work, count)
 
     commands = {"quillane-sigtool list": [sigtool, "list", database],
                 "window start": [window, database]}

@@ -234,62 +234,59 @@ struct ErrorCase {
   const char* name;
   std::vector<std::string> args;  // run in the tree's root, which holds scan/a.txt and list
   std::string says;               // the message after "quillane-scan: ", when it is fixed
+  bool pointsToHelp = false;      // a usage error: a second line points to --help
 };
 
 class Errors : public ScanCommandTest, public ::testing::WithParamInterface<ErrorCase> {};
 
-TEST_P(Errors, OneLineOnStderrAndExitTwo) {
+// One line naming what is wrong, and for a command line the program cannot take, a second
+// pointing to --help.
+TEST_P(Errors, SayWhatIsWrongAndExitTwo) {
   tree.File("scan/a.txt");
   tree.File("list", "txt\n");
   const ProcessResult result = Scan(GetParam().args);
   EXPECT_EQ(result.exitCode, 2);
   EXPECT_EQ(result.out, "");
   const std::vector<std::string> lines = Lines(result.err);
-  ASSERT_EQ(lines.size(), 1u) << result.err;
+  ASSERT_EQ(lines.size(), GetParam().pointsToHelp ? 2u : 1u) << result.err;
   EXPECT_TRUE(lines[0].starts_with("quillane-scan: ")) << lines[0];
   if (!GetParam().says.empty()) {
     EXPECT_EQ(lines[0], "quillane-scan: " + GetParam().says);
+  }
+  if (GetParam().pointsToHelp) {
+    EXPECT_EQ(lines[1], "Try 'quillane-scan --help' for more information.");
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLines, Errors,
     ::testing::Values(
-        ErrorCase{"MissingFolder", {"--keywords", "list", "missing"}, "missing: no such folder"},
+        ErrorCase{
+            "MissingFolder", {"--keywords", "list", "missing"}, "missing: no such folder", false},
         ErrorCase{"MissingFolderAfterAGoodOne",
                   {"--keywords", "list", "scan", "missing"},
-                  "missing: no such folder"},
-        ErrorCase{"FileGivenAsFolder", {"--keywords", "list", "list"}, "list: not a folder"},
-        ErrorCase{"PathThroughAFile", {"--keywords", "list", "list/x"}, "list/x: no such folder"},
-        ErrorCase{"MissingKeywordList", {"--keywords", "nothing", "scan"}, ""},
-        ErrorCase{"FolderGivenAsKeywordList", {"--keywords", "scan", "scan"}, ""},
-        ErrorCase{"MissingKeywordFile", {"--database", "nothing.dll", "scan"}, ""},
-        ErrorCase{"FolderGivenAsKeywordFile", {"--database", "scan", "scan"}, ""}),
+                  "missing: no such folder",
+                  false},
+        ErrorCase{"FileGivenAsFolder", {"--keywords", "list", "list"}, "list: not a folder", false},
+        ErrorCase{
+            "PathThroughAFile", {"--keywords", "list", "list/x"}, "list/x: no such folder", false},
+        ErrorCase{"MissingKeywordList", {"--keywords", "nothing", "scan"}, "", false},
+        ErrorCase{"FolderGivenAsKeywordList", {"--keywords", "scan", "scan"}, "", false},
+        ErrorCase{"MissingKeywordFile", {"--database", "nothing.dll", "scan"}, "", false},
+        ErrorCase{"FolderGivenAsKeywordFile", {"--database", "scan", "scan"}, "", false}),
     [](const auto& info) { return info.param.name; });
 
-class UsageErrors : public ScanCommandTest, public ::testing::WithParamInterface<ErrorCase> {};
-
-// A command line the program cannot take: the error, then where to read how it is used.
-TEST_P(UsageErrors, PointToHelpAndExitTwo) {
-  tree.File("scan/a.txt");
-  tree.File("list", "txt\n");
-  const ProcessResult result = Scan(GetParam().args);
-  EXPECT_EQ(result.exitCode, 2);
-  EXPECT_EQ(result.out, "");
-  const std::vector<std::string> lines = Lines(result.err);
-  ASSERT_EQ(lines.size(), 2u) << result.err;
-  EXPECT_TRUE(lines[0].starts_with("quillane-scan: ")) << lines[0];
-  EXPECT_EQ(lines[1], "Try 'quillane-scan --help' for more information.");
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    CommandLines, UsageErrors,
-    ::testing::Values(
-        ErrorCase{"UnknownOption", {"--bogus", "scan"}, ""},
-        ErrorCase{"NoFolder", {"--keywords", "list"}, ""}, ErrorCase{"NothingAtAll", {}, ""},
-        ErrorCase{"JobsOutOfRange", {"--jobs", "0", "scan"}, ""},
-        ErrorCase{"OptionWithoutItsValue", {"scan", "--keywords"}, ""},
-        ErrorCase{"BothKindsOfList", {"--database", "list", "--keywords", "list", "scan"}, ""}),
+    UsageLines, Errors,
+    ::testing::Values(ErrorCase{"UnknownOption", {"--bogus", "scan"}, "", true},
+                      ErrorCase{"NoFolder", {"--keywords", "list"}, "", true},
+                      ErrorCase{"NothingAtAll", {}, "", true},
+                      ErrorCase{"JobsOutOfRange", {"--jobs", "0", "scan"}, "", true},
+                      ErrorCase{"OptionWithoutItsValue", {"scan", "--keywords"}, "", true},
+                      ErrorCase{"BothKindsOfList",
+                                {"--database", "list", "--keywords", "list", "scan"},
+                                "",
+                                true}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(ScanCommandTest, VersionAndHelp) {

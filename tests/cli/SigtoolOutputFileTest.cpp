@@ -171,8 +171,8 @@ class SigtoolStopped : public SigtoolOutputFile, public ::testing::WithParamInte
       _exit(121);
     }
     int status = 0;
-    waitpid(child, &status, 0);  // stopped at the exec
-    if (!WIFSTOPPED(status)) return status;
+    waitpid(child, &status, 0);              // stopped at the exec
+    if (!WIFSTOPPED(status)) return status;  // 120: ptrace is not allowed here
     ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
     int passOn = 0;
     for (;;) {
@@ -208,6 +208,7 @@ TEST_P(SigtoolStopped, LeavesNoNewFileAndEndsByTheSignal) {
   tree.File("out/out.dll", "previous");
   std::set<std::string> whileHeld;
   const int status = BuildAndStop(whileHeld);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 120) GTEST_SKIP() << "no ptrace here";
   ASSERT_TRUE(WIFSIGNALED(status)) << "wait status " << status;
   EXPECT_EQ(WTERMSIG(status), GetParam().signalNumber);
   // The new file was there, beside OUT, when the signal came.
