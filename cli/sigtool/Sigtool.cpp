@@ -52,13 +52,12 @@ int RunSigtool(int argc, char** argv) {
 
   CLI::App* build = app.add_subcommand("build", "Encrypt a plain UTF-8 list into a keyword file");
   bool literal = false;
-  build->add_option("LIST", listPath, "Plain UTF-8 list, one keyword per line (read as said below)")
-      ->required();
+  build->add_option("LIST", listPath, "Plain UTF-8 list, a keyword a line")->required();
   build->add_option("OUT", outPath, "Keyword file to write")->required();
   build->add_option("--pass-phrase", passPhraseUtf8, "Pass phrase instead of the build setting");
   build->add_flag("--literal", literal,
-                  "Take every line as a keyword as it stands: no trimming, no comments, an "
-                  "empty line an empty keyword");
+                  "Every line a keyword as it stands: no trimming,\n"
+                  "no comments, an empty line an empty keyword");
 
   CLI::App* list = app.add_subcommand("list", "Print the keywords loaded from a keyword file");
   list->add_option("FILE", filePath, "Keyword file to read")->required();
