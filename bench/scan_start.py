@@ -12,10 +12,9 @@ ratios to sigtool against the targets: at most 2x the time and 1.5x the memory. 
 empty, so what is measured is the start: loading the keyword file and compiling it.
 """
 import os
-import statistics
 import sys
 
-from window_load import keyword_file, measure
+from window_load import keyword_file, median_and_peak
 
 TIME_TARGET = 2.0
 MEMORY_TARGET = 1.5
@@ -39,10 +38,7 @@ def main():
         "quillane-scan --jobs 1": [scan, "--jobs", "1", "--database", database, "--no-progress",
                                    empty],
     }
-    results = {}
-    for name, command in commands.items():
-        samples = [measure(command) for _ in range(runs)]
-        results[name] = (statistics.median(s for s, _ in samples), max(m for _, m in samples))
+    results = median_and_peak(commands, runs)
     print("%d keywords, %s bytes, %d processors, median of %d runs"
           % (count, os.path.getsize(database), os.cpu_count(), runs))
     for name, (seconds, megabytes) in results.items():

@@ -45,6 +45,15 @@ def measure(command):
     return seconds, usage.ru_maxrss / 1024
 
 
+def median_and_peak(commands, runs):
+    """Each named command run `runs` times: its median wall time and largest peak memory."""
+    results = {}
+    for name, command in commands.items():
+        samples = [measure(command) for _ in range(runs)]
+        results[name] = (statistics.median(s for s, _ in samples), max(m for _, m in samples))
+    return results
+
+
 def main():
     if len(sys.argv) not in (3, 4):
         sys.exit(__doc__)
@@ -57,10 +66,7 @@ def main():
 
     commands = {"quillane-sigtool list": [sigtool, "list", database],
                 "window start": [window, database]}
-    results = {}
-    for name, command in commands.items():
-        samples = [measure(command) for _ in range(runs)]
-        results[name] = (statistics.median(s for s, _ in samples), max(m for _, m in samples))
+    results = median_and_peak(commands, runs)
     print("%d keywords, %s, median of %d runs" % (count, os.path.getsize(database), runs))
     for name, (seconds, megabytes) in results.items():
         print("  %-22s %6.2f s  %7.1f MB peak" % (name, seconds, megabytes))

@@ -40,6 +40,14 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+// The warning lines of the program's standard error.
+std::vector<std::string> Warnings(const std::string& err) {
+  std::vector<std::string> warnings;
+  for (const std::string& line : Lines(err))
+    if (line.starts_with("quillane-scan: warning: ")) warnings.push_back(line);
+  return warnings;
+}
+
 std::vector<nlohmann::json> JsonLines(const std::string& text) {
   std::vector<nlohmann::json> objects;
   for (const std::string& line : Lines(text)) objects.push_back(nlohmann::json::parse(line));
@@ -179,9 +187,7 @@ TEST_F(ScanCommandTest, WarnsAboutEachLineOfTheKeywordFileThatDoesNotDecrypt) {
   const ProcessResult result = Scan({"--database", "keywords.dll", "scan"});
   EXPECT_EQ(result.out, kHitPrefix + "scan/a.txt\n");
   EXPECT_EQ(result.exitCode, 1);
-  std::vector<std::string> warnings;
-  for (const std::string& line : Lines(result.err))
-    if (line.starts_with("quillane-scan: warning: ")) warnings.push_back(line);
+  const std::vector<std::string> warnings = Warnings(result.err);
   ASSERT_EQ(warnings.size(), 2u) << result.err;
   EXPECT_NE(warnings[0].find("keywords.dll: line 1 "), std::string::npos) << warnings[0];
   EXPECT_NE(warnings[1].find("keywords.dll: line 3 "), std::string::npos) << warnings[1];
@@ -199,9 +205,7 @@ TEST_F(ScanCommandTest, WarnsAboutEachLineOfTheKeywordFileThatSplitsOffAnEmptyKe
   const ProcessResult result = Scan({"--database", "keywords.dll", "scan"});
   EXPECT_EQ(result.out, kHitPrefix + "scan/a.txt\n");
   EXPECT_EQ(result.exitCode, 1);
-  std::vector<std::string> warnings;
-  for (const std::string& line : Lines(result.err))
-    if (line.starts_with("quillane-scan: warning: ")) warnings.push_back(line);
+  const std::vector<std::string> warnings = Warnings(result.err);
   ASSERT_EQ(warnings.size(), 2u) << result.err;
   EXPECT_EQ(warnings[0], "quillane-scan: warning: " + LineBreakLineText("keywords.dll", 3));
   EXPECT_EQ(warnings[1], "quillane-scan: warning: " + LineBreakLineText("keywords.dll", 4));
