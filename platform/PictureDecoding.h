@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace quillane {
+
+// Decoded pixels: rows from the top, three bytes (R, G, B) per pixel, no padding.
+struct RgbPicture {
+  uint32_t width = 0;
+  uint32_t height = 0;
+  std::vector<uint8_t> rgb;
+};
+
+enum class DecodeOutcome {
+  Decoded,
+  TooSmall,     // a side under kSmallestCheckedSide: icons say nothing the check can use
+  TooBig,       // the header promises more than kLargestPicturePixels
+  Undecodable,  // not a picture this build reads, truncated or corrupt
+};
+
+inline constexpr uint32_t kSmallestCheckedSide = 64;
+inline constexpr uint64_t kLargestPicturePixels = 100'000'000;
+
+// Decodes a JPEG, PNG, GIF (its first frame), WebP or BMP held in memory with the system's
+// decoders. A picture larger than needed may come out smaller, but never with a side under
+// `leastSide` unless the picture itself is smaller (a JPEG is decoded at the smallest DCT
+// scale that keeps both sides at least `leastSide`). Sizes are checked from the header before
+// anything is allocated.
+DecodeOutcome DecodePicture(std::span<const uint8_t> bytes, uint32_t leastSide,
+                            RgbPicture& picture);
+
+}  // namespace quillane

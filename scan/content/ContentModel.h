@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "ContentScores.h"
+
+namespace quillane {
+
+// The side of the square picture the network takes.
+inline constexpr int kContentInputSide = 224;
+
+// The classifier's network, read from its model.json and the weights shard it names (in the
+// same folder), checked and made ready to run once; shared read-only by every thread.
+class ContentModel {
+ public:
+  // The loaded model, or null with `error` set to a one-line message naming the file at fault
+  // (missing, truncated, not this network). Never throws.
+  static std::shared_ptr<const ContentModel> Load(const std::string& modelJsonPath,
+                                                  std::string& error);
+  ~ContentModel();
+  ContentModel(const ContentModel&) = delete;
+  ContentModel& operator=(const ContentModel&) = delete;
+
+  struct Network;
+  const Network& network() const { return *network_; }
+
+ private:
+  explicit ContentModel(std::unique_ptr<Network> network);
+  std::unique_ptr<Network> network_;
+};
+
+// One thread's classifier: activation buffers of its own over a shared model, allocated once.
+class ContentClassifier {
+ public:
+  explicit ContentClassifier(std::shared_ptr<const ContentModel> model);
+  ~ContentClassifier();
+  ContentClassifier(const ContentClassifier&) = delete;
+  ContentClassifier& operator=(const ContentClassifier&) = delete;
+
+  // `input` holds kContentInputSide² pixels, rows from the top, R, G, B floats in 0..1 (what
+  // PrepareContentInput makes).
+  ContentScores Classify(const float* input);
+
+ private:
+  struct Buffers;
+  std::shared_ptr<const ContentModel> model_;
+  std::unique_ptr<Buffers> buffers_;
+};
+
+}  // namespace quillane
