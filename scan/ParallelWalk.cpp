@@ -99,7 +99,10 @@ constexpr size_t kLongestPathHandedOver = 4096;
 // A walking thread's host: hits and counts become events of the task being walked.
 class RecordingHost : public ScanHost {
  public:
-  explicit RecordingHost(Shared& shared) : shared_(shared), keywords_(shared.host.Keywords()) {}
+  explicit RecordingHost(Shared& shared)
+      : shared_(shared),
+        keywords_(shared.host.Keywords()),
+        content_(shared.host.ChecksContent() ? shared.host.MakeContentChecker() : nullptr) {}
 
   void StartTask(WalkTask& task) { task_ = &task; }
   void Record(WalkEvent event) {
@@ -122,12 +125,22 @@ class RecordingHost : public ScanHost {
     return lastMatch_.has_value();
   }
   void ReportHit(const ScanPath& file) override { hit_ = file; }
+  bool ChecksContent() const override { return content_ != nullptr; }
+  void CheckContent(const ScanPath& file, bool keywordHit) override {
+    std::optional<ContentVerdict> verdict =
+        content_->Check(file.native, [this] { return StopRequested(); });
+    if (keywordHit)
+      hitContent_ = verdict;
+    else if (verdict)
+      Record(walk_event::ContentChecked{file, *verdict});
+  }
   void WaitAfterFile() override {}
   // A hit is recorded with its count, so that a stop can never come between the two.
   void CountExaminedFile() override {
     if (hit_) {
-      Record(walk_event::Hit{std::move(*hit_), static_cast<uint32_t>(*lastMatch_)});
+      Record(walk_event::Hit{std::move(*hit_), static_cast<uint32_t>(*lastMatch_), hitContent_});
       hit_.reset();
+      hitContent_.reset();
     } else if (auto* run =
                    events_.empty() ? nullptr : std::get_if<walk_event::Examined>(&events_.back())) {
       ++run->files;
@@ -142,6 +155,8 @@ class RecordingHost : public ScanHost {
   CompiledKeywordSet keywords_;  // each thread its own: it keeps working buffers
   std::optional<size_t> lastMatch_;
   std::optional<ScanPath> hit_;  // the file under examination, when it is a hit
+  std::unique_ptr<ContentChecker> content_;
+  std::optional<ContentVerdict> hitContent_;  // the content check's verdict on hit_
   WalkTask* task_ = nullptr;
   std::vector<WalkEvent> events_;
 };
@@ -275,8 +290,10 @@ class Replay {
     if (auto* examined = std::get_if<walk_event::Examined>(&event)) {
       host_.CountExaminedFiles(examined->files);
     } else if (auto* hit = std::get_if<walk_event::Hit>(&event)) {
-      host_.ReportHit(hit->file, hit->keyword);
+      host_.ReportHit(hit->file, hit->keyword, hit->content);
       host_.CountExaminedFiles(1);
+    } else if (auto* checked = std::get_if<walk_event::ContentChecked>(&event)) {
+      host_.ReportContent(checked->file, checked->verdict);
     } else if (auto* unlisted = std::get_if<walk_event::NotListed>(&event)) {
       if (!unlisted->firstMet || met_.Insert(*unlisted->firstMet))
         host_.FolderNotListed(unlisted->folder, unlisted->error);

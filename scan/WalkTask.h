@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "ContentVerdict.h"
 #include "FolderHandle.h"
 #include "ScanHost.h"
 
@@ -27,6 +28,12 @@ struct Examined {
 struct Hit {  // one examined file
   ScanPath file;
   uint32_t keyword;  // list position of the first keyword it matched
+  std::optional<ContentVerdict> content;
+};
+// A picture or video the content check saw, not a keyword hit.
+struct ContentChecked {
+  ScanPath file;
+  ContentVerdict verdict;
 };
 struct NotListed {
   ScanPath folder;
@@ -45,9 +52,9 @@ struct Revisit {
 };
 }  // namespace walk_event
 
-using WalkEvent =
-    std::variant<walk_event::Entered, walk_event::Left, walk_event::Examined, walk_event::Hit,
-                 walk_event::NotListed, walk_event::Subtask, walk_event::Revisit>;
+using WalkEvent = std::variant<walk_event::Entered, walk_event::Left, walk_event::Examined,
+                               walk_event::Hit, walk_event::NotListed, walk_event::Subtask,
+                               walk_event::Revisit, walk_event::ContentChecked>;
 
 // A subtree to walk on some thread, and the events of that walk, handed over as they come.
 struct WalkTask {
