@@ -77,32 +77,42 @@ ContentChecker::ContentChecker(std::shared_ptr<const ContentModel> model)
 
 std::optional<ContentVerdict> ContentChecker::Check(const std::string& nativePath,
                                                     const std::function<bool()>& stopRequested) {
-  ReadableFile file(nativePath);
-  if (file.OpenError() == 0 && !file.IsRegularFile()) return std::nullopt;
-  bytes_.clear();
-  const bool read = file.OpenError() == 0 && ReadRest(file, bytes_, kContentSniffBytes);
-  ContentKind kind = read ? SniffContent(bytes_) : ContentKind::None;
-  if (kind == ContentKind::None) {
-    kind = KindFromName(nativePath);
-    if (kind == ContentKind::None) return std::nullopt;
-    return Verdict(kind, ContentStatus::Undecodable);
-  }
-  if (kind == ContentKind::Video) return CheckVideo(nativePath, stopRequested);
-  // One byte more than is ever decoded tells a file that is too big.
-  if (!ReadRest(file, bytes_, kLargestPictureFile + 1))
-    return Verdict(kind, ContentStatus::Undecodable);
-  if (bytes_.size() > kLargestPictureFile) return Verdict(kind, ContentStatus::TooBig);
-  return CheckPicture();
+  const ContentKind kind = Identify(nativePath);
+  if (kind == ContentKind::None) return std::nullopt;
+  return Judge(nativePath, kind, stopRequested);
 }
 
-ContentVerdict ContentChecker::CheckPicture() {
+ContentKind ContentChecker::Identify(const std::string& nativePath) {
+  ReadableFile file(nativePath);
+  if (file.OpenError() == 0 && !file.IsRegularFile()) return ContentKind::None;
+  bytes_.clear();
+  const bool read = file.OpenError() == 0 && ReadRest(file, bytes_, kContentSniffBytes);
+  const ContentKind kind = read ? SniffContent(bytes_) : ContentKind::None;
+  return kind != ContentKind::None ? kind : KindFromName(nativePath);
+}
+
+ContentVerdict ContentChecker::Judge(const std::string& nativePath, ContentKind kind,
+                                     const std::function<bool()>& stopRequested) {
+  if (kind == ContentKind::Video) return JudgeVideo(nativePath, stopRequested);
+  return JudgePicture(nativePath);
+}
+
+ContentVerdict ContentChecker::JudgePicture(const std::string& nativePath) {
+  ReadableFile file(nativePath);
+  bytes_.clear();
+  // One byte more than is ever decoded tells a file that is too big.
+  if (file.OpenError() != 0 || !file.IsRegularFile() ||
+      !ReadRest(file, bytes_, kLargestPictureFile + 1))
+    return Verdict(ContentKind::Picture, ContentStatus::Undecodable);
+  if (bytes_.size() > kLargestPictureFile)
+    return Verdict(ContentKind::Picture, ContentStatus::TooBig);
   const DecodeOutcome outcome = DecodePicture(bytes_, kContentInputSide, picture_);
   ContentVerdict verdict = Verdict(ContentKind::Picture, StatusOf(outcome));
   if (outcome == DecodeOutcome::Decoded) verdict.scores = Classify(picture_);
   return verdict;
 }
 
-ContentVerdict ContentChecker::CheckVideo(const std::string& nativePath,
+ContentVerdict ContentChecker::JudgeVideo(const std::string& nativePath,
                                           const std::function<bool()>& stopRequested) {
   if (!VideoFramesSupported()) return Verdict(ContentKind::Video, ContentStatus::NotChecked);
   std::optional<ContentScores> highest;

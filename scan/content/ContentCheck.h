@@ -29,9 +29,15 @@ class ContentChecker {
   std::optional<ContentVerdict> Check(const std::string& nativePath,
                                       const std::function<bool()>& stopRequested);
 
+  // The two halves of Check, so that another thread can do the second: what the file is (None:
+  // neither a picture nor a video), then the verdict on it, the file read again.
+  ContentKind Identify(const std::string& nativePath);
+  ContentVerdict Judge(const std::string& nativePath, ContentKind kind,
+                       const std::function<bool()>& stopRequested);
+
  private:
-  ContentVerdict CheckPicture();
-  ContentVerdict CheckVideo(const std::string& nativePath,
+  ContentVerdict JudgePicture(const std::string& nativePath);
+  ContentVerdict JudgeVideo(const std::string& nativePath,
                             const std::function<bool()>& stopRequested);
   ContentScores Classify(const RgbPicture& picture);
 
