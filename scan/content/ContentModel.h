@@ -1,7 +1,11 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "ContentCpuLevel.h"
 #include "ContentScores.h"
@@ -26,6 +30,16 @@ class ContentModel {
   ~ContentModel();
   ContentModel(const ContentModel&) = delete;
   ContentModel& operator=(const ContentModel&) = delete;
+
+  // Reads a weights file the manifest names (a plain file name beside model.json) into
+  // `bytes`, or fails with a message naming it.
+  using WeightsReader = std::function<bool(const std::string& fileName, std::vector<uint8_t>& bytes,
+                                           std::string& error)>;
+  // From the text of a model.json already read (`modelPath` names it in messages).
+  static std::shared_ptr<const ContentModel> FromText(std::string_view modelJson,
+                                                      const std::string& modelPath,
+                                                      const WeightsReader& readWeights,
+                                                      ContentCpuLevel level, std::string& error);
 
   ContentCpuLevel level() const;
 
