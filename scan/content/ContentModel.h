@@ -52,8 +52,9 @@ class ContentModel {
 };
 
 // One thread's classifier: activation buffers of its own over a shared model, allocated once
-// (about 15 MB). Classify puts up to 1 MB of matrix blocks on the stack: a thread that
-// classifies needs a stack of at least 2 MB (Windows gives new threads 1 MB unless asked).
+// (three activation buffers and an im2col matrix, about 16 MB). Classify puts up to 1 MB of matrix
+// blocks on the stack: a thread that classifies needs a stack of at least 2 MB (Windows gives new
+// threads 1 MB unless asked).
 class ContentClassifier {
  public:
   explicit ContentClassifier(std::shared_ptr<const ContentModel> model);
