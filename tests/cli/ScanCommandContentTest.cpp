@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FixturePaths.h"
@@ -159,16 +161,24 @@ TEST_F(ContentScan, SameOutputWithAnyNumberOfThreads) {
   }
 }
 
-TEST_F(ContentScan, AStopEndsTheScanAndKeepsTheSummary) {
-  const std::string picture = Fixture("motorcycle-300x200.png");
-  for (int i = 0; i < 400; ++i) tree_.File("scan/p" + std::to_string(i) + ".dat", picture);
+// Output is written in blocks, so the stop comes after a while, not after the first hit: far
+// fewer pictures than are there get checked.
+TEST_F(ContentScan, AStopEndsTheScanWithinAPictureAndKeepsTheSummary) {
+  tree_.File("scan/p0.dat", Fixture("motorcycle-300x200.png"));
+  constexpr int kPictures = 3000;
+  for (int i = 1; i < kPictures; ++i)
+    fs::create_hard_link(tree_.Path("scan/p0.dat"),
+                         tree_.Path("scan/p" + std::to_string(i) + ".dat"));
   ScanProcess scan({"--no-progress", "--jobs", "2", "--keywords", "keywords.list", "--content",
-                    "--content-threshold", "0", "scan"},
+                    "--json", "scan"},
                    tree_.root());
-  scan.WaitForOutput();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   scan.Signal(SIGINT);
   const ProcessResult result = scan.Finish();
   EXPECT_EQ(result.exitCode, 128 + SIGINT);
+  const nlohmann::json summary = JsonLines(result.out).back();
+  EXPECT_EQ(summary["interrupted"], true);
+  EXPECT_LT(summary["content"]["pictures_checked"].get<int>(), kPictures);
   EXPECT_NE(result.err.find("识别图片"), std::string::npos) << result.err;
 }
 
