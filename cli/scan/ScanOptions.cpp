@@ -188,7 +188,6 @@ std::variant<ScanOptions, ExitCode> ParseScanOptions(int argc, char** argv) {
   app.add_option("--content-model", options.contentModel,
                  "The classifier's model.json, instead of the one beside\n"
                  "the program / 指定识别模型")
-      ->type_name("FILE")
       ->needs(content);
 
   try {
