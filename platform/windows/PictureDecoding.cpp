@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "ComPointer.h"
+#include "PictureFormat.h"
+#include "PictureHeaderSides.h"
 #include "WicSourceTransform.h"
 
 namespace quillane {
@@ -42,12 +44,6 @@ class ComForThisCall {
  private:
   const bool entered_;
 };
-
-bool IsReadFormat(const GUID& container) {
-  return container == GUID_ContainerFormatJpeg || container == GUID_ContainerFormatPng ||
-         container == GUID_ContainerFormatGif || container == GUID_ContainerFormatWebp ||
-         container == GUID_ContainerFormatBmp;
-}
 
 UINT DividedSide(UINT side, UINT divisor) { return (side + divisor - 1) / divisor; }
 
@@ -97,10 +93,17 @@ void ScaleJpeg(IWICImagingFactory* factory, IWICBitmapFrameDecode* frame, UINT w
 }
 
 DecodeOutcome Decode(std::span<const uint8_t> bytes, UINT leastSide, RgbPicture& picture) {
+  // The formats read on every system, told apart the same way; nothing else reaches WIC.
+  const PictureFormat format = PictureFormatOf(bytes);
+  if (format == PictureFormat::None) return DecodeOutcome::Undecodable;
+  if (const auto sides = SidesFromPictureHeader(bytes)) {
+    const DecodeOutcome outcome = PictureSizeOutcome(sides->width, sides->height);
+    if (outcome != DecodeOutcome::Decoded) return outcome;
+  }
+
   ComPointer<IWICImagingFactory> factory;
   ComPointer<IWICStream> stream;
   ComPointer<IWICBitmapDecoder> decoder;
-  GUID container{};
   ComPointer<IWICBitmapFrameDecode> frame;
   UINT width = 0;
   UINT height = 0;
@@ -113,16 +116,16 @@ DecodeOutcome Decode(std::span<const uint8_t> bytes, UINT leastSide, RgbPicture&
                                           static_cast<DWORD>(bytes.size()))) ||
       FAILED(factory->CreateDecoderFromStream(stream.pointer, nullptr,
                                               WICDecodeMetadataCacheOnDemand, &decoder)) ||
-      FAILED(decoder->GetContainerFormat(&container)) || !IsReadFormat(container) ||
       FAILED(decoder->GetFrame(0, &frame)) || FAILED(frame->GetSize(&width, &height)) ||
       width == 0 || height == 0)
     return DecodeOutcome::Undecodable;
-  if (width < kSmallestCheckedSide || height < kSmallestCheckedSide) return DecodeOutcome::TooSmall;
-  if (uint64_t{width} * height > kLargestPicturePixels) return DecodeOutcome::TooBig;
+  if (const DecodeOutcome outcome = PictureSizeOutcome(width, height);
+      outcome != DecodeOutcome::Decoded)
+    return outcome;
 
   IWICBitmapSource* source = frame.pointer;
   ComPointer<IWICBitmap> scaledJpeg;
-  if (container == GUID_ContainerFormatJpeg) {
+  if (format == PictureFormat::Jpeg) {
     ScaleJpeg(factory.pointer, frame.pointer, width, height, leastSide, scaledJpeg);
     if (scaledJpeg.pointer != nullptr) source = scaledJpeg.pointer;
   }

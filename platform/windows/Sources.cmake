@@ -17,14 +17,11 @@ target_sources(quillane_platform PRIVATE
   windows/FolderHandle.cpp
   windows/FolderListing.cpp
   windows/OpenFolderTable.cpp
-  windows/PictureDecoding.cpp
   windows/ReadableFile.cpp
   windows/SystemErrors.cpp
   windows/Terminal.cpp
   windows/UnicodeData.cpp
   ${QUILLANE_TABLES_SOURCE}
 )
-# The Windows Imaging Component decodes the pictures of the content check.
-target_link_libraries(quillane_platform PRIVATE windowscodecs ole32 uuid)
 target_include_directories(quillane_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/tables)

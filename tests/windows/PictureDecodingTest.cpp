@@ -1,6 +1,9 @@
-// The system's picture decoders on pictures whose pixels are known: four plain colour blocks
-// (make-pictures.py), in every format read, scaled and not, and the files they must refuse.
+// The Windows Imaging Component's decoding on pictures whose pixels are known: four plain colour
+// blocks (make-pictures.py), in every format read, scaled and not, and the files it must refuse.
+#include <windows.h>
 #include <gtest/gtest.h>
+#include <objbase.h>
+#include <wincodec.h>
 
 #include <algorithm>
 #include <array>
@@ -55,9 +58,26 @@ int LargestCentreError(const RgbPicture& picture, bool gray) {
   return largest;
 }
 
+// Whether WIC has a WebP decoder here: Windows has one with the WebP picture extension, which
+// Windows 10 and later install; Wine 8 has none.
+bool SystemDecodesWebP() {
+  CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+  IWICImagingFactory* factory = nullptr;
+  IWICBitmapDecoder* decoder = nullptr;
+  const bool found =
+      SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                 IID_IWICImagingFactory, reinterpret_cast<void**>(&factory))) &&
+      SUCCEEDED(factory->CreateDecoder(GUID_ContainerFormatWebp, nullptr, &decoder));
+  if (decoder != nullptr) decoder->Release();
+  if (factory != nullptr) factory->Release();
+  CoUninitialize();
+  return found;
+}
+
 struct ExactCase {
   const char* name;
   const char* file;
+  bool webP = false;
 };
 
 class ExactPictureTest : public ::testing::TestWithParam<ExactCase> {};
@@ -65,6 +85,7 @@ class ExactPictureTest : public ::testing::TestWithParam<ExactCase> {};
 // Lossless pictures within the limits come out as stored, every pixel, whatever `leastSide`
 // asks; R, G, B in that order; alpha dropped without touching the colours; a GIF's first frame.
 TEST_P(ExactPictureTest, GivesEveryPixelAsStored) {
+  if (GetParam().webP && !SystemDecodesWebP()) GTEST_SKIP() << "this system has no WebP decoder";
   for (const uint32_t leastSide : {1u, 64u, 224u}) {
     RgbPicture picture;
     ASSERT_EQ(DecodePicture(ReadFixture(GetParam().file), leastSide, picture),
@@ -81,7 +102,7 @@ TEST_P(ExactPictureTest, GivesEveryPixelAsStored) {
 INSTANTIATE_TEST_SUITE_P(Formats, ExactPictureTest,
                          ::testing::Values(ExactCase{"Png", "quadrants-96x80.png"},
                                            ExactCase{"Bmp", "quadrants-96x80.bmp"},
-                                           ExactCase{"LosslessWebP", "quadrants-96x80.webp"},
+                                           ExactCase{"LosslessWebP", "quadrants-96x80.webp", true},
                                            ExactCase{"PngWithAlpha", "quadrants-alpha-96x80.png"},
                                            ExactCase{"GifFirstFrame", "two-frames-96x80.gif"}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -169,8 +190,9 @@ TEST(PictureDecodingTest, TakesCutPicturesCalmly) {
     const std::vector<uint8_t> bytes = ReadFixture(file);
     for (size_t length = 0; length < bytes.size(); length += 1 + bytes.size() / 97) {
       RgbPicture picture;
-      if (DecodePicture({bytes.data(), length}, 224, picture) == DecodeOutcome::Decoded)
+      if (DecodePicture({bytes.data(), length}, 224, picture) == DecodeOutcome::Decoded) {
         EXPECT_EQ(picture.rgb.size(), size_t{picture.width} * picture.height * 3) << file;
+      }
     }
   }
   // Cut inside its pixel data, a PNG is known to be incomplete.
@@ -200,6 +222,24 @@ TEST(PictureDecodingTest, DecodesOnManyThreadsAtOnce) {
     EXPECT_EQ(outcomes[i], DecodeOutcome::Decoded);
     EXPECT_EQ(errors[i], 0);
   }
+}
+
+// The window's thread is in a single-threaded apartment of its own making; decoding there
+// leaves it so.
+TEST(PictureDecodingTest, DecodesOnAThreadInASingleThreadedApartment) {
+  const std::vector<uint8_t> bytes = ReadFixture("quadrants-96x80.png");
+  DecodeOutcome outcome = DecodeOutcome::Undecodable;
+  HRESULT again = S_OK;
+  std::jthread([&] {
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    RgbPicture picture;
+    outcome = DecodePicture(bytes, 64, picture);
+    again = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    CoUninitialize();
+    CoUninitialize();
+  }).join();
+  EXPECT_EQ(outcome, DecodeOutcome::Decoded);
+  EXPECT_EQ(again, S_FALSE);  // still in its own apartment
 }
 
 }  // namespace
