@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "ComForThisCall.h"
 #include "ComPointer.h"
 #include "PictureFormat.h"
 #include "PictureHeaderSides.h"
@@ -26,24 +27,6 @@ constexpr UINT kLargestScalerDivisor = 1u << 16;
 
 // Pixels converted at a time on their way to R, G, B.
 constexpr UINT kBandPixels = 1u << 16;
-
-// COM for this call on whatever thread makes it: the content check decodes on the walking
-// threads, which nothing else sets up. The multithreaded apartment, because WIC's objects are
-// free-threaded; a thread already in an apartment (the window's) stays in it
-// (RPC_E_CHANGED_MODE, which leaves nothing to undo). Balanced on return, so that no thread
-// carries COM state past its last picture.
-class ComForThisCall {
- public:
-  ComForThisCall() : entered_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED))) {}
-  ~ComForThisCall() {
-    if (entered_) CoUninitialize();
-  }
-  ComForThisCall(const ComForThisCall&) = delete;
-  ComForThisCall& operator=(const ComForThisCall&) = delete;
-
- private:
-  const bool entered_;
-};
 
 UINT DividedSide(UINT side, UINT divisor) { return (side + divisor - 1) / divisor; }
 
