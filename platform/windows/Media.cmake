@@ -3,6 +3,7 @@
 # that programs without the content check do not link them. Included from
 # platform/CMakeLists.txt, in its scope.
 add_library(quillane_media STATIC
+  windows/Nv12Pixels.cpp
   windows/PictureDecoding.cpp
   windows/VideoFrames.cpp
 )

@@ -6,10 +6,11 @@
 #include <mfreadwrite.h>
 #include <propidl.h>
 
-#include <cstdlib>
+#include <algorithm>
 
 #include "ComForThisCall.h"
 #include "ComPointer.h"
+#include "Nv12Pixels.h"
 #include "WideText.h"
 
 namespace quillane {
@@ -35,12 +36,12 @@ class MediaFoundationForThisCall {
   const bool started_;
 };
 
-// The layout of the frames the reader hands over: blue, green, red and a byte unused, `stride`
-// bytes from one row to the next, the rows bottom-up where it is negative.
+// The size of the frames the reader hands over, and the bytes from one row to the next where the
+// frame's buffer does not say (0: the width).
 struct FrameLayout {
   UINT32 width = 0;
   UINT32 height = 0;
-  LONG stride = 0;
+  UINT32 pitch = 0;
 };
 
 bool ReadLayout(IMFSourceReader* reader, FrameLayout& layout) {
@@ -48,14 +49,13 @@ bool ReadLayout(IMFSourceReader* reader, FrameLayout& layout) {
   if (FAILED(reader->GetCurrentMediaType(kVideoStream, &type)) ||
       FAILED(MFGetAttributeSize(type.pointer, MF_MT_FRAME_SIZE, &layout.width, &layout.height)))
     return false;
-  UINT32 stride = 0;
-  layout.stride = SUCCEEDED(type->GetUINT32(MF_MT_DEFAULT_STRIDE, &stride))
-                      ? static_cast<LONG>(stride)
-                      : static_cast<LONG>(layout.width * 4);
-  return uint64_t(std::labs(layout.stride)) >= uint64_t{layout.width} * 4;
+  if (FAILED(type->GetUINT32(MF_MT_DEFAULT_STRIDE, &layout.pitch)) || layout.pitch < layout.width)
+    layout.pitch = layout.width;
+  return true;
 }
 
-// The first video stream alone, handed over as 32-bit RGB (the reader converts).
+// The first video stream alone, handed over as NV12: what the H.264 decoder gives of itself and
+// the reader converts other decoders' output to. (Wine's reader converts to no RGB layout.)
 bool OpenReader(const std::string& nativePath, ComPointer<IMFSourceReader>& reader) {
   ComPointer<IMFAttributes> attributes;
   ComPointer<IMFMediaType> type;
@@ -68,7 +68,7 @@ bool OpenReader(const std::string& nativePath, ComPointer<IMFSourceReader>& read
          SUCCEEDED(reader->SetStreamSelection(kVideoStream, TRUE)) &&
          SUCCEEDED(MFCreateMediaType(&type)) &&
          SUCCEEDED(type->SetGUID(MF_MT_MAJOR_TYPE, MFMediaType_Video)) &&
-         SUCCEEDED(type->SetGUID(MF_MT_SUBTYPE, MFVideoFormat_RGB32)) &&
+         SUCCEEDED(type->SetGUID(MF_MT_SUBTYPE, MFVideoFormat_NV12)) &&
          SUCCEEDED(reader->SetCurrentMediaType(kVideoStream, nullptr, type.pointer));
 }
 
@@ -95,28 +95,27 @@ bool SeekTo(IMFSourceReader* reader, LONGLONG position) {
 
 bool CopyFrame(IMFSample* sample, const FrameLayout& layout, RgbPicture& picture) {
   ComPointer<IMFMediaBuffer> buffer;
+  if (FAILED(sample->ConvertToContiguousBuffer(&buffer))) return false;
+  // A buffer of rows says its own pitch; a plain one holds the rows as the media type says.
+  ComPointer<IMF2DBuffer> rows;
   BYTE* data = nullptr;
+  LONG pitch = 0;
   DWORD length = 0;
-  if (FAILED(sample->ConvertToContiguousBuffer(&buffer)) ||
-      FAILED(buffer->Lock(&data, nullptr, &length)))
-    return false;
-  const size_t rowBytes = std::labs(layout.stride);
-  const bool whole = length >= rowBytes * layout.height;
-  if (whole) {
-    picture.width = layout.width;
-    picture.height = layout.height;
-    picture.rgb.resize(size_t{layout.width} * layout.height * 3);
-    uint8_t* out = picture.rgb.data();
-    for (UINT32 y = 0; y < layout.height; ++y) {
-      const BYTE* row = data + rowBytes * (layout.stride < 0 ? layout.height - 1 - y : y);
-      for (UINT32 x = 0; x < layout.width; ++x, out += 3) {
-        out[0] = row[x * 4 + 2];
-        out[1] = row[x * 4 + 1];
-        out[2] = row[x * 4];
-      }
-    }
+  if (SUCCEEDED(buffer->QueryInterface(IID_IMF2DBuffer, reinterpret_cast<void**>(&rows)))) {
+    if (FAILED(rows->Lock2D(&data, &pitch))) return false;
+    length = static_cast<DWORD>(std::max(pitch, LONG{0})) * layout.height * 3 / 2;
+  } else {
+    if (FAILED(buffer->Lock(&data, nullptr, &length))) return false;
+    pitch = static_cast<LONG>(layout.pitch);
   }
-  buffer->Unlock();
+  const size_t lumaBytes = size_t(pitch) * layout.height;
+  const bool whole = pitch >= static_cast<LONG>(layout.width) &&
+                     length >= lumaBytes + size_t(pitch) * ((layout.height + 1) / 2);
+  if (whole) RgbFromNv12(data, data + lumaBytes, pitch, layout.width, layout.height, picture);
+  if (rows.pointer != nullptr)
+    rows->Unlock2D();
+  else
+    buffer->Unlock();
   return whole;
 }
 
