@@ -6,6 +6,8 @@ include(GNUInstallDirs)
 set(QUILLANE_PROGRAM_DIR ${CMAKE_INSTALL_LIBDIR}/quillane)
 install(TARGETS quillane quillane-scan quillane-sigtool RUNTIME DESTINATION ${QUILLANE_PROGRAM_DIR})
 install(FILES ${CMAKE_BINARY_DIR}/app/Database_Official_Dic.dll DESTINATION ${QUILLANE_PROGRAM_DIR})
+install(FILES ${QUILLANE_CONTENT_MODEL_FILES}
+        DESTINATION ${QUILLANE_PROGRAM_DIR}/${QUILLANE_CONTENT_MODEL_FOLDER})
 
 set(link_dir ${CMAKE_BINARY_DIR}/command-links)
 file(MAKE_DIRECTORY ${link_dir})
