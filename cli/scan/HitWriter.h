@@ -11,11 +11,10 @@ namespace quillane {
 
 // What the content check saw, when it ran.
 struct ContentTotals {
-  uint64_t pictures = 0;    // classified
-  uint64_t videos = 0;      // classified
-  uint64_t skipped = 0;     // too small, too big or undecodable
-  uint64_t notChecked = 0;  // videos, where this build reads none
-  uint64_t hits = 0;        // content hits that are not keyword hits
+  uint64_t pictures = 0;  // classified
+  uint64_t videos = 0;    // classified
+  uint64_t skipped = 0;   // too small, too big or undecodable
+  uint64_t hits = 0;      // content hits that are not keyword hits
 };
 
 struct ScanTotals {

@@ -43,11 +43,9 @@ std::string_view StatusName(ContentStatus status) {
     case ContentStatus::TooBig:
       return "too_big";
     case ContentStatus::Undecodable:
-      return "undecodable";
-    case ContentStatus::NotChecked:
       break;
   }
-  return "not_checked";
+  return "undecodable";
 }
 
 void AddVerdict(JsonObject& object, const ContentVerdict& verdict) {
@@ -102,7 +100,6 @@ void JsonHitWriter::Summary(const ScanTotals& totals) {
     object["content"] = {{"pictures_checked", content.pictures},
                          {"videos_checked", content.videos},
                          {"skipped", content.skipped},
-                         {"not_checked", content.notChecked},
                          {"hits", content.hits}};
   }
   WriteLine(out_, object);

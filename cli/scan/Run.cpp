@@ -50,14 +50,9 @@ std::string ContentStatusText(const ContentTotals& content) {
   const std::string videos = std::to_string(content.videos);
   const std::string hits = std::to_string(content.hits);
   const std::string skipped = std::to_string(content.skipped);
-  std::string text = "识别图片" + pictures + "张 视频" + videos + "个 发现可疑内容" + hits +
-                     "个 无法识别" + skipped + "个 (" + pictures + " pictures and " + videos +
-                     " videos checked, " + hits + " content hits, " + skipped + " skipped)\n";
-  if (content.notChecked > 0) {
-    const std::string count = std::to_string(content.notChecked);
-    text += count + "个视频未识别 (" + count + " videos not checked: this build reads no videos)\n";
-  }
-  return text;
+  return "识别图片" + pictures + "张 视频" + videos + "个 发现可疑内容" + hits + "个 无法识别" +
+         skipped + "个 (" + pictures + " pictures and " + videos + " videos checked, " + hits +
+         " content hits, " + skipped + " skipped)\n";
 }
 
 // The window's status text, and the folders left out when there were any; through the

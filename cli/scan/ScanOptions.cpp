@@ -20,14 +20,6 @@ constexpr const char* kDescription =
     "列出每个文件夹下路径含有关键词的媒体和文本文件, 与 Quillane 窗口的扫描结果相同.\n";
 
 // How a stop is asked for: signals on Linux, console events on Windows.
-// The videos the content check reads.
-#ifdef _WIN32
-constexpr const char* kContentVideos = "  (none on Windows: this build reads no videos)\n";
-#else
-constexpr const char* kContentVideos =
-    "  (AVI, MP4/MOV, ASF/WMV, MPEG-PS/TS, RealMedia, Matroska, FLV)\n";
-#endif
-
 #ifdef _WIN32
 constexpr const char* kStopStatus =
     "  130  stopped by Ctrl-C; 149 by Ctrl-Break, 143 when the console closes\n"
@@ -68,19 +60,18 @@ constexpr const char* kFooter =
     "  every file; each such line gets a warning on stderr.\n"
     "\n"
     "Content check / 内容识别 (--content):\n"
-    "  Every file whose first bytes say JPEG, PNG, GIF, WebP or BMP, or a video\n";
-// Here the videos read, then:
-constexpr const char* kContentHelp =
-    "  is also classified by a small picture model (nsfwjs MobileNetV2, MIT\n"
-    "  licence), whatever its name; a video by 5 frames spread over its length,\n"
-    "  the highest score counting. When P(Porn) + P(Hentai)\n"
-    "  reaches the threshold the file is listed as \"发现可疑内容:PATH (Porn 93%)\";\n"
-    "  a keyword hit is listed once, as a keyword hit. Pictures under 64x64,\n"
-    "  files that cannot be decoded and pictures over 100 megapixels are counted\n"
-    "  as skipped, never an error. The model judges how a picture looks: it\n"
-    "  misses some, is wrong on some ordinary pictures (see the README), and\n"
-    "  says nothing of text or sound. With --json, hits carry \"reason\"\n"
-    "  (\"keyword\" or \"content\"), content hits \"kind\", \"status\",\n"
+    "  Every file whose first bytes say JPEG, PNG, GIF, WebP or BMP, or a video\n"
+    "  (AVI, MP4/MOV, ASF/WMV, MPEG-PS/TS, RealMedia, Matroska, FLV; on Windows\n"
+    "  those that Media Foundation reads) is also classified, whatever its name,\n"
+    "  by a small picture model (nsfwjs MobileNetV2, MIT licence); a video by 5\n"
+    "  frames spread over its length, the highest score counting. When P(Porn) +\n"
+    "  P(Hentai) reaches the threshold the file is listed as\n"
+    "  \"发现可疑内容:PATH (Porn 93%)\"; a keyword hit is listed once, as such.\n"
+    "  Pictures under 64x64 or over 100 megapixels and files that cannot be\n"
+    "  decoded are counted as skipped, never an error. The model judges how a\n"
+    "  picture looks: it misses some, is wrong on some ordinary pictures (see\n"
+    "  the README), and says nothing of text or sound. With --json, hits carry\n"
+    "  \"reason\" (\"keyword\" or \"content\"), content hits \"kind\", \"status\",\n"
     "  \"top_class\", \"score\" and all five \"classes\"; keyword hits that are\n"
     "  pictures their \"content\"; --content-all adds a {\"type\":\"checked\"}\n"
     "  record for every other picture and video; the summary gets \"content\".\n"
@@ -131,7 +122,7 @@ std::variant<ScanOptions, ExitCode> ParseScanOptions(int argc, char** argv) {
   bool noFollow = false;
   CLI::App app(kDescription, "quillane-scan");
   app.get_formatter()->column_width(kOptionColumn);
-  app.footer(std::string(kFooter) + kContentVideos + kContentHelp + kFolderHelp + kStopStatus);
+  app.footer(std::string(kFooter) + kFolderHelp + kStopStatus);
   app.set_help_flag("-h,--help", "Show this help and exit / 显示帮助");
   app.set_version_flag("--version", QUILLANE_VERSION_TEXT, "Show the version and exit / 显示版本");
   app.add_option("FOLDER", options.folders,

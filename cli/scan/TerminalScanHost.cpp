@@ -77,16 +77,10 @@ void TerminalScanHost::ReportContent(const ScanPath& file, const ContentVerdict&
 
 void TerminalScanHost::Count(const ContentVerdict& verdict) {
   ContentTotals& content = *totals_.content;
-  switch (verdict.status) {
-    case ContentStatus::Checked:
-      ++(verdict.kind == ContentKind::Video ? content.videos : content.pictures);
-      break;
-    case ContentStatus::NotChecked:
-      ++content.notChecked;
-      break;
-    default:
-      ++content.skipped;
-  }
+  if (verdict.status != ContentStatus::Checked)
+    ++content.skipped;
+  else
+    ++(verdict.kind == ContentKind::Video ? content.videos : content.pictures);
 }
 
 void TerminalScanHost::CountExaminedFiles(uint64_t files) {

@@ -162,8 +162,6 @@ DecodeOutcome ReadFrames(const std::string& nativePath, int count,
 
 }  // namespace
 
-bool VideoFramesSupported() { return true; }
-
 DecodeOutcome ReadVideoFrames(const std::string& nativePath, int count,
                               const std::function<bool(const RgbPicture&)>& frame) {
   const ComForThisCall com;

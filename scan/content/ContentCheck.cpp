@@ -114,7 +114,6 @@ ContentVerdict ContentChecker::JudgePicture(const std::string& nativePath) {
 
 ContentVerdict ContentChecker::JudgeVideo(const std::string& nativePath,
                                           const std::function<bool()>& stopRequested) {
-  if (!VideoFramesSupported()) return Verdict(ContentKind::Video, ContentStatus::NotChecked);
   std::optional<ContentScores> highest;
   const DecodeOutcome outcome =
       ReadVideoFrames(nativePath, kVideoFramesChecked, [&](const RgbPicture& frame) {

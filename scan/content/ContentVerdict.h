@@ -12,7 +12,6 @@ enum class ContentStatus {
   TooSmall,     // a side under the smallest checked side: icons say nothing the check can use
   TooBig,       // a header promising more pixels than are ever decoded, or a huge file
   Undecodable,  // truncated, corrupt, unreadable or changed while read
-  NotChecked,   // a kind this build cannot read (videos where no video decoder is built in)
 };
 
 // What the content check made of one picture or video.
