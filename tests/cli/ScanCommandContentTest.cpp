@@ -17,6 +17,7 @@
 #include "FixturePaths.h"
 #include "ScanProcess.h"
 #include "TempTree.h"
+#include "VideoEncoding.h"
 
 namespace {
 
@@ -96,6 +97,27 @@ TEST_F(ContentScan, ChecksPicturesByTheirBytesAndSkipsWhatCannotBeDecoded) {
   EXPECT_EQ(plain.out, "");
   EXPECT_NE(plain.err.find("识别图片1张 视频0个 发现可疑内容0个 无法识别2个"), std::string::npos)
       << plain.err;
+}
+
+// Videos are told by their bytes too, and judged by their frames.
+TEST_F(ContentScan, ChecksVideosWhateverTheirNames) {
+  tree_.Folder("scan");
+  quillane::test::WriteTestVideo(tree_.Path("scan/lecture.txt"), "avi", 160, 120, 5);
+  quillane::test::WriteTestVideo(tree_.Path("scan/clip.bin"), "matroska", 160, 120, 5);
+  quillane::test::WriteTestVideo(tree_.Path("scan/tiny.mp4"), "mp4", 48, 32, 2);
+
+  const ProcessResult result = Scan({"--json", "--content-all"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  const std::vector<nlohmann::json> lines = JsonLines(result.out);
+  const auto checked = Records(lines, "checked");
+  ASSERT_EQ(checked.size(), 3u) << result.out;
+  for (const char* video : {"scan/lecture.txt", "scan/clip.bin"}) {
+    EXPECT_EQ(checked.at(video)["kind"], "video") << video;
+    EXPECT_EQ(checked.at(video)["status"], "checked") << video;
+  }
+  EXPECT_EQ(checked.at("scan/tiny.mp4")["status"], "too_small");
+  EXPECT_EQ(lines.back()["content"]["videos_checked"], 2);
+  EXPECT_EQ(lines.back()["content"]["skipped"], 1);
 }
 
 // Every checked picture reaches a threshold of 0: the hit's line and record, with no
