@@ -73,9 +73,10 @@ test-asan: deps
 # under Wine, in a Wine prefix of its own (build/windows/wineprefix). icoutils makes the programs'
 # icon, nsis the setup program, xdotool finds the installed program's window. Wine's Media
 # Foundation reads videos through the building machine's GStreamer: its demuxers (base, good,
-# ugly for ASF) and libav's decoders.
+# ugly for ASF) and libav's decoders. python3 compares the two systems' content scores.
 WINDOWS_DEPS = g++-mingw-w64-x86-64-posix wine wine64 googletest icoutils nsis xdotool \
-  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly gstreamer1.0-libav
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly gstreamer1.0-libav \
+  python3
 .PHONY: windows windows-test windows-installer windows-installer-check
 windows: deps
 	bash scripts/install-deps.sh $(WINDOWS_DEPS)
