@@ -4,6 +4,7 @@
 
 #include "AddressOpener.h"
 #include "Application.h"
+#include "ChosenFolder.h"
 #include "FileMasks.h"
 #include "FolderScan.h"
 #include "LinkSettings.h"
@@ -181,8 +182,14 @@ void TForm1::Button2Click(TControl*) {
 
 void TForm1::Button_StatScanClick(TControl*) {
   StopRequest = u"";
+  TakeTypedFolder(*cbb1);
+  const std::string folder = cbb1->Path();
+  if (const std::u16string problem = UnscannableFolderText(folder); !problem.empty()) {
+    ScanLable->SetCaption(problem);
+    return;
+  }
   WindowScanHost host(*this);
-  ScanFolder(host, MakeScanPath(cbb1->Path()), ScanFileMasks, true);
+  ScanFolder(host, MakeScanPath(folder), ScanFileMasks, true);
 }
 
 void TForm1::Button_StopScanClick(TControl*) { StopRequest = u"stop"; }

@@ -11,8 +11,11 @@ namespace quillane {
 class TMemo : public TControl {
  public:
   explicit TMemo(TWinControl* parent);
-  // Appends `line` as a line of its own; a final empty line is where it goes.
+  // Appends `line` as a line of its own: a final empty line is where it goes, and it leaves
+  // one behind it. The caret moves to the end, and the view with it, so the line is seen.
   void AppendLine(std::u16string_view line);
+  // Whether line `line` (from 0) is wholly in view.
+  bool LineInView(int line) const;
   std::vector<std::u16string> Lines() const;
   // Lines held now, a final empty line not counted.
   int LineCount() const;

@@ -19,11 +19,24 @@ TMemo::TMemo(TWinControl* parent)
 }
 
 void TMemo::AppendLine(std::u16string_view line) {
-  QTextCursor cursor(WidgetOf<QPlainTextEdit>(*this)->document());
+  auto* memo = WidgetOf<QPlainTextEdit>(*this);
+  QTextCursor cursor(memo->document());
   cursor.movePosition(QTextCursor::End);
   // A final empty line is where the next line goes, as in a list of lines.
   if (!cursor.block().text().isEmpty()) cursor.insertBlock();
   cursor.insertText(ToQString(line));
+  cursor.insertBlock();
+  // As the system's edit control does with text put in at the end.
+  memo->setTextCursor(cursor);
+  memo->ensureCursorVisible();
+}
+
+bool TMemo::LineInView(int line) const {
+  const auto* memo = WidgetOf<QPlainTextEdit>(*this);
+  const QTextBlock block = memo->document()->findBlockByNumber(line);
+  if (!block.isValid()) return false;
+  const QRect shown = memo->cursorRect(QTextCursor(block));
+  return shown.top() >= 0 && shown.bottom() < memo->viewport()->height();
 }
 
 std::vector<std::u16string> TMemo::Lines() const {

@@ -48,9 +48,27 @@ void TMemo::AppendLine(std::u16string_view line) {
   const HWND memo = Native().window;
   const int end = GetWindowTextLengthW(memo);
   // A final empty line is where the next line goes, as in a list of lines.
-  const std::wstring text = (LastLineLength(memo) == 0 ? L"" : L"\r\n") + WithCrLf(line);
+  const std::wstring text = (LastLineLength(memo) == 0 ? L"" : L"\r\n") + WithCrLf(line) + L"\r\n";
   SendMessageW(memo, EM_SETSEL, end, end);
   SendMessageW(memo, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+bool TMemo::LineInView(int line) const {
+  const HWND memo = Native().window;
+  const LRESULT start = SendMessageW(memo, EM_LINEINDEX, line, 0);
+  if (start < 0) return false;
+  const LRESULT at = SendMessageW(memo, EM_POSFROMCHAR, start, 0);
+  RECT shown{};
+  SendMessageW(memo, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&shown));
+  const HDC dc = GetDC(memo);
+  const HGDIOBJ old =
+      SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(memo, WM_GETFONT, 0, 0)));
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, old);
+  ReleaseDC(memo, dc);
+  const int top = static_cast<short>(HIWORD(at));
+  return at != -1 && top >= shown.top && top + metrics.tmHeight <= shown.bottom;
 }
 
 std::vector<std::u16string> TMemo::Lines() const {

@@ -2,13 +2,19 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QLabel>
+#include <functional>
 
 #include "Application.h"
 #include "Label.h"
 #include "NativeControl.h"
+#include "ShellControls.h"
+#include "ShellFolderWidgets.h"
 #include "StatusBar.h"
+#include "TempTree.h"
 
 namespace quillane {
 namespace {
@@ -20,6 +26,13 @@ class QtControls : public ::testing::Test {
     application_.Initialize();
     application_.CreateForm(form_);
     form_->SetClientSize(600, 100);
+  }
+  // Serves Qt's events until `done` holds, or a minute has passed (a watchdog, not a measure).
+  static bool ServedUntil(const std::function<bool()>& done) {
+    const QDeadlineTimer watchdog(60000);
+    while (!done() && !watchdog.hasExpired())
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return done();
   }
   TApplication application_;
   TForm* form_ = nullptr;
@@ -46,6 +59,33 @@ TEST_F(QtControls, LabelsShowTheirCaptionAsPlainText) {
   auto* label = new TLabel(form_, u"<b>bold</b>");
   EXPECT_EQ(WidgetOf<QLabel>(*label)->textFormat(), Qt::PlainText);
   EXPECT_EQ(label->Caption(), u"<b>bold</b>");
+}
+
+// Folders are read in the background; a folder chosen by typing after the user has moved in the
+// tree is still brought into view once the folders above it have arrived.
+TEST_F(QtControls, AFolderChosenAfterTheUserMovedIsScrolledIntoView) {
+  TempTree tree;
+  for (int i = 0; i < 40; ++i) tree.Folder("d" + std::to_string(100 + i) + "/inner");
+  auto* folders = new TShellTreeView(form_);
+  folders->SetBounds(0, 0, 497, 105);
+  auto* box = new TShellComboBox(form_);
+  box->SetBounds(0, 0, 0, 0);
+  box->SetShellTreeView(folders);
+  form_->Show();
+  auto* view = WidgetOf<ShellTreeWidget>(*folders);
+  const auto shown = [view] {
+    return view->viewport()->rect().contains(view->visualRect(view->currentIndex()));
+  };
+  box->SetPath(tree.Path("d100"));
+  ASSERT_TRUE(ServedUntil(shown));
+  folders->SetFocus();
+  form_->PressKey(TKey::Down);
+
+  box->SetPath(tree.Path("d139/inner"));
+  EXPECT_EQ(folders->Path(), tree.Path("d139/inner"));
+  EXPECT_TRUE(ServedUntil([&] {
+    return shown() && view->model()->rowCount(view->currentIndex().parent().parent()) == 40;
+  }));
 }
 
 }  // namespace
