@@ -61,6 +61,12 @@ TEST_F(QtControls, LabelsShowTheirCaptionAsPlainText) {
   EXPECT_EQ(label->Caption(), u"<b>bold</b>");
 }
 
+// The window is Chinese, and so are Qt's own texts in it, such as the memo's edit menu.
+TEST_F(QtControls, QtsOwnTextsAreChinese) {
+  EXPECT_TRUE(QCoreApplication::translate("QWidgetTextControl", "&Copy").startsWith("复制"));
+  EXPECT_TRUE(QCoreApplication::translate("QPlatformTheme", "Cancel").startsWith("取消"));
+}
+
 // Folders are read in the background; a folder chosen by typing after the user has moved in the
 // tree is still brought into view once the folders above it have arrived.
 TEST_F(QtControls, AFolderChosenAfterTheUserMovedIsScrolledIntoView) {

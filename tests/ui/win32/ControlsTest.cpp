@@ -51,6 +51,22 @@ TEST_F(Win32Controls, LabelsShowAmpersandsAndTheMemoScrollsBothWays) {
   EXPECT_FALSE(memo->WordWrap());
 }
 
+// Minimised, the form leaves the screen with the taskbar's window; restoring that window, as
+// its taskbar button does, brings the form back.
+TEST_F(Win32Controls, MinimisingTakesTheFormOffTheScreenUntilTheTaskbarRestoresIt) {
+  form_->Show();
+  const HWND form = form_->Native().window;
+  const HWND owner = GetWindow(form, GW_OWNER);
+  SendMessageW(form, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  application_.ProcessMessages();
+  EXPECT_FALSE(IsWindowVisible(form));
+  EXPECT_TRUE(IsIconic(owner));
+  SendMessageW(owner, WM_SYSCOMMAND, SC_RESTORE, 0);
+  application_.ProcessMessages();
+  EXPECT_TRUE(IsWindowVisible(form));
+  EXPECT_FALSE(IsIconic(owner));
+}
+
 // A folder's label edited in the tree renames the folder, and the box shows the new path.
 TEST_F(Win32Controls, EditingAFoldersLabelRenamesIt) {
   TempTree tree;
