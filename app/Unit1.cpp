@@ -155,6 +155,7 @@ void TForm1::WireEvents() {
   WireClick(Button3, [this] { Button3Click(Button3); });
   WireClick(Label2, [this] { Label2Click(Label2); });
   WireClick(Label5, [this] { Label5Click(Label5); });
+  MemoHits = std::make_unique<HitActions>(*this);
 }
 
 void TForm1::FormCreate(TControl*) {
