@@ -71,21 +71,20 @@ TEST_F(HitActionsTest, CopyPathPutsTheHitsPathOnTheClipboard) {
   EXPECT_EQ(ClipboardText(), hit_);
 }
 
+#ifndef _WIN32
 // From the menu or by a double click, a hit line opens its folder in the file manager; a
-// double click on a line the user typed opens nothing.
+// double click on a line the user typed opens nothing. (Windows' shell takes explorer.exe from
+// the system folder before any place a test could put a stand-in.)
 TEST_F(HitActionsTest, AHitLineOpensItsFolderFromTheMenuAndByDoubleClick) {
   AddressRecorder recorder;
   Form1->mmo1->DoubleClickLine(0);
   Form1->mmo1->ChooseFromContextMenu(1, u"打开所在文件夹");
   Form1->mmo1->DoubleClickLine(1);
-#ifdef _WIN32
-  const std::string opened = "1|/select," + Utf16ToUtf8(hit_);
-#else
   const std::string file = Utf16ToUtf8(hit_);
   const std::string opened = "1|" + file.substr(0, file.rfind(kFolderSeparator));
-#endif
   EXPECT_EQ(recorder.Opened(2), (std::vector<std::string>{opened, opened}));
 }
+#endif
 
 // Only the hit lines are saved, as the system's editors read text.
 TEST_F(HitActionsTest, SavingWritesTheHitLinesAsText) {
