@@ -2,15 +2,19 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
+#include <QTimer>
 #include <functional>
 
 #include "Application.h"
 #include "Label.h"
 #include "NativeControl.h"
+#include "SaveDialog.h"
 #include "ShellControls.h"
 #include "ShellFolderWidgets.h"
 #include "StatusBar.h"
@@ -65,6 +69,27 @@ TEST_F(QtControls, LabelsShowTheirCaptionAsPlainText) {
 TEST_F(QtControls, QtsOwnTextsAreChinese) {
   EXPECT_TRUE(QCoreApplication::translate("QWidgetTextControl", "&Copy").startsWith("复制"));
   EXPECT_TRUE(QCoreApplication::translate("QPlatformTheme", "Cancel").startsWith("取消"));
+}
+
+// The save dialog gives the file the user picked, and nothing when cancelled.
+TEST_F(QtControls, TheSaveDialogGivesThePickedFileOrNothing) {
+  TempTree tree;
+  const QString picked = QString::fromStdString(tree.Path("结果.txt"));
+  for (const bool accept : {true, false}) {
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_EQ(dialog->windowTitle(), "保存结果");
+      dialog->selectFile(picked);
+      QDialog* asked = dialog;  // its accept is public here, as the dialog's button calls it
+      accept ? asked->accept() : asked->reject();
+    });
+    const std::optional<std::string> path = AskSavePath(*form_, u"扫描结果.txt");
+    if (accept)
+      EXPECT_EQ(path, tree.Path("结果.txt"));
+    else
+      EXPECT_FALSE(path.has_value());
+  }
 }
 
 // Folders are read in the background; a folder chosen by typing after the user has moved in the

@@ -2,6 +2,7 @@
 // are made with, the folder tree's renaming.
 #include <windows.h>
 #include <commctrl.h>
+#include <dlgs.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "Label.h"
 #include "Memo.h"
 #include "NativeControl.h"
+#include "SaveDialog.h"
 #include "ShellControls.h"
 #include "TempTree.h"
 #include "WideText.h"
@@ -65,6 +67,33 @@ TEST_F(Win32Controls, MinimisingTakesTheFormOffTheScreenUntilTheTaskbarRestoresI
   application_.ProcessMessages();
   EXPECT_TRUE(IsWindowVisible(form));
   EXPECT_FALSE(IsIconic(owner));
+}
+
+// What the save dialog's user does: types a name into its name box and presses Save, or
+// presses Cancel. Runs from a timer, which the dialog's own message loop serves.
+std::wstring savedName;
+void CALLBACK AnswerSaveDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+  const HWND dialog = FindWindowW(L"#32770", L"保存结果");
+  if (dialog == nullptr) return;
+  KillTimer(nullptr, timer);
+  if (savedName.empty()) {
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    return;
+  }
+  SetDlgItemTextW(dialog, cmb13, savedName.c_str());
+  SetDlgItemTextW(dialog, edt1, savedName.c_str());
+  PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+}
+
+TEST_F(Win32Controls, TheSaveDialogGivesThePickedFileOrNothing) {
+  TempTree tree;
+  form_->Show();
+  savedName = WideFromWtf8(tree.Path("结果.txt"));
+  SetTimer(nullptr, 0, 50, AnswerSaveDialog);
+  EXPECT_EQ(AskSavePath(*form_, u"扫描结果.txt"), tree.Path("结果.txt"));
+  savedName.clear();
+  SetTimer(nullptr, 0, 50, AnswerSaveDialog);
+  EXPECT_FALSE(AskSavePath(*form_, u"扫描结果.txt").has_value());
 }
 
 // A folder's label edited in the tree renames the folder, and the box shows the new path.
