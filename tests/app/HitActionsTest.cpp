@@ -86,6 +86,14 @@ TEST_F(HitActionsTest, AHitLineOpensItsFolderFromTheMenuAndByDoubleClick) {
 }
 #endif
 
+// The memo tells which line was double-clicked, from where the mouse was.
+TEST_F(HitActionsTest, ADoubleClickNamesTheLineUnderTheMouse) {
+  std::vector<int> clicked;
+  Form1->mmo1->OnLineDoubleClick = [&clicked](int line) { clicked.push_back(line); };
+  for (int line : {2, 0, 1}) Form1->mmo1->DoubleClickLine(line);
+  EXPECT_EQ(clicked, (std::vector<int>{2, 0, 1}));
+}
+
 // Only the hit lines are saved, as the system's editors read text.
 TEST_F(HitActionsTest, SavingWritesTheHitLinesAsText) {
   ASSERT_TRUE(Form1->MemoHits->SaveTo(tree_.Path("saved.txt")));
