@@ -13,7 +13,9 @@ configure: deps
 build: configure
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
-run: build
+# Only the window program and its keyword file: the tests and benchmarks are not needed to try it.
+run: configure
+	cmake --build --preset $(PRESET) -j $(JOBS) --target quillane
 	./build/$(PRESET)/app/quillane
 
 test: build
