@@ -37,12 +37,12 @@ struct Encoding {
   double scale = 1, min = 0;
 };
 
-Encoding EncodingOf(const json& spec, const std::string& where) {
-  if (!spec.contains("dtype") || spec["dtype"] != "float32")
+Encoding EncodingOf(const json& entry, const std::string& where) {
+  if (!entry.contains("dtype") || entry["dtype"] != "float32")
     throw ModelError(where + " is not float32");
   Encoding encoding;
-  if (!spec.contains("quantization")) return encoding;
-  const json& q = spec["quantization"];
+  if (!entry.contains("quantization")) return encoding;
+  const json& q = entry["quantization"];
   if (!q.is_object() || !q.contains("dtype") || !q.contains("scale") || !q.contains("min") ||
       !q["scale"].is_number() || !q["min"].is_number())
     throw ModelError(where + " has a quantization without dtype, scale and min");
@@ -103,19 +103,19 @@ WeightTensors ReadWeights(const json& manifest, const std::string& modelPath,
       groupName += (groupName.empty() ? "" : ", ") + BesideModel(modelPath, path);
     }
     size_t offset = 0;
-    for (const json& spec : group["weights"]) {
-      if (!spec.is_object() || !spec.contains("name") || !spec["name"].is_string())
+    for (const json& entry : group["weights"]) {
+      if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string())
         throw ModelError(modelPath + ": a weight has no name");
-      const std::string name = spec["name"].get<std::string>();
+      const std::string name = entry["name"].get<std::string>();
       const std::string where = modelPath + ": weight '" + name + "'";
-      const int64_t count = ValueCount(spec.contains("shape") ? spec["shape"] : json(), where);
-      const Encoding encoding = EncodingOf(spec, where);
+      const int64_t count = ValueCount(entry.contains("shape") ? entry["shape"] : json(), where);
+      const Encoding encoding = EncodingOf(entry, where);
       const size_t size = static_cast<size_t>(count) * encoding.width;
       if (size > bytes.size() - offset)
         throw ModelError(groupName + ": holds " + std::to_string(bytes.size()) +
                          " bytes, too few for the weights " + modelPath + " lists");
       WeightTensor tensor;
-      for (const json& side : spec["shape"]) tensor.shape.push_back(side.get<int64_t>());
+      for (const json& side : entry["shape"]) tensor.shape.push_back(side.get<int64_t>());
       tensor.values = Decode(bytes.data() + offset, count, encoding);
       offset += size;
       if (!tensors.emplace(name, std::move(tensor)).second)
