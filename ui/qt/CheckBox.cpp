@@ -59,7 +59,9 @@ bool TCheckBox::Checked() const { return WidgetOf<QCheckBox>(*this)->isChecked()
 
 void TCheckBox::SetChecked(bool checked) { WidgetOf<QCheckBox>(*this)->setChecked(checked); }
 
-std::u16string TCheckBox::Hint() const { return FromQString(WidgetOf<QCheckBox>(*this)->toolTip()); }
+std::u16string TCheckBox::Hint() const {
+  return FromQString(WidgetOf<QCheckBox>(*this)->toolTip());
+}
 
 void TCheckBox::SetHint(std::u16string_view hint) {
   WidgetOf<QCheckBox>(*this)->setToolTip(ToQString(hint));
