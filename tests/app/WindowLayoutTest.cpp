@@ -37,9 +37,10 @@ TEST_F(WindowLayout, TheContentBoxLiesUnderStopClearOfTheOthers) {
   EXPECT_EQ(box, (TRect{511, 75, 75, 34}));
   EXPECT_EQ(Form1->Button_StopScan->BoundsRect(), (TRect{511, 44, 75, 25}));
   EXPECT_LE(box.Right(), Form1->GroupBox1->ClientWidth());
-  for (const TControl* other : Form1->GroupBox1->Controls())
-    if (other != Form1->CheckBox_Content)
-      EXPECT_FALSE(Overlap(box, other->BoundsRect())) << Utf16ToUtf8(other->Caption());
+  for (const TControl* other : Form1->GroupBox1->Controls()) {
+    if (other == Form1->CheckBox_Content) continue;
+    EXPECT_FALSE(Overlap(box, other->BoundsRect())) << Utf16ToUtf8(other->Caption());
+  }
 }
 
 TEST_F(WindowLayout, StatusPanelsLieWhollyInsideTheBar) {

@@ -1,5 +1,6 @@
 #include "CheckBox.h"
 
+#include <windows.h>
 #include <commctrl.h>
 
 #include "NativeControl.h"
