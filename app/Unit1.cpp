@@ -54,10 +54,11 @@ const TFont kTimes12{{u"Times New Roman", u"Liberation Serif"}, 12};
 
 }  // namespace
 
-TForm1::TForm1(std::string keywordFile)
+TForm1::TForm1(std::string keywordFile, ContentCheckSettings content)
     : keywordFile_(keywordFile.empty() ? DefaultKeywordFilePath() : std::move(keywordFile)) {
   Form1 = this;
   CreateComponents();
+  ContentCheck = std::make_unique<WindowContentCheck>(*CheckBox_Content, std::move(content));
   WireEvents();
   FormCreate(this);
 }
@@ -139,11 +140,18 @@ void TForm1::CreateComponents() {
 
   cbb1 = new TShellComboBox(GroupBox1);
   cbb1->SetBounds(80, 13, 425, 25);
-  cbb1->SetTabOrder(4);
+  cbb1->SetTabOrder(5);
   cbb1->SetShellTreeView(ShellTreeView1);
   cbb1->SetPath(DesktopFolder());
 
   Button3 = ButtonAt(this, u"更多", 347, 478, 75, 5);
+
+  // Under 停止, in the column beside the memo: the memo's smaller font wraps the caption
+  // after its fourth character, where the words part.
+  CheckBox_Content = new TCheckBox(GroupBox1, u"识别图片内容");
+  CheckBox_Content->SetBounds(511, 75, 75, 34);
+  CheckBox_Content->SetFont(kNewSongTi12);
+  CheckBox_Content->SetTabOrder(4);
 }
 
 void TForm1::WireEvents() {
@@ -189,7 +197,15 @@ void TForm1::Button_StatScanClick(TControl*) {
     ScanLable->SetCaption(problem);
     return;
   }
-  WindowScanHost host(*this);
+  std::u16string problem;
+  ContentChecker* checker = ContentCheck->ForScan(problem);
+  // A ticked box is a scan with the content check or none: without it, a scan would seem to
+  // have found no such picture.
+  if (!problem.empty()) {
+    ScanLable->SetCaption(problem);
+    return;
+  }
+  WindowScanHost host(*this, checker, ContentCheck->Threshold());
   ScanFolder(host, MakeScanPath(folder), ScanFileMasks, true);
 }
 

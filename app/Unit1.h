@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Button.h"
+#include "CheckBox.h"
 #include "Edit.h"
 #include "Form.h"
 #include "GroupBox.h"
@@ -16,6 +17,7 @@
 #include "PageControl.h"
 #include "ShellControls.h"
 #include "StatusBar.h"
+#include "WindowContentCheck.h"
 
 namespace quillane {
 
@@ -28,8 +30,8 @@ extern int32_t ScannedFileCount;
 class TForm1 : public TForm {
  public:
   // `keywordFile`: where the load command reads the signature list; beside the executable
-  // unless a test says otherwise.
-  explicit TForm1(std::string keywordFile = {});
+  // unless a test says otherwise. `content`: the model and threshold of the content check.
+  explicit TForm1(std::string keywordFile = {}, ContentCheckSettings content = {});
 
   TPageControl* PageControl1;
   TTabSheet* TabSheet1;
@@ -60,6 +62,7 @@ class TForm1 : public TForm {
   TEdit* Edit_SoftVer;
   TShellComboBox* cbb1;
   TButton* Button3;
+  TCheckBox* CheckBox_Content;
 
   void Button_StatScanClick(TControl* Sender);
   void Button_LoadDatabaseClick(TControl* Sender);
@@ -73,6 +76,8 @@ class TForm1 : public TForm {
 
   // What the user can do with the hit lines of mmo1.
   std::unique_ptr<HitActions> MemoHits;
+  // The check box "识别图片内容" and the model behind it.
+  std::unique_ptr<WindowContentCheck> ContentCheck;
 
  private:
   void CreateComponents();

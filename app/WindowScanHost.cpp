@@ -1,6 +1,7 @@
 #include "WindowScanHost.h"
 
 #include "Application.h"
+#include "ContentTexts.h"
 #include "ScanTexts.h"
 #include "Unit1.h"
 #include "Unit_Function.h"
@@ -38,7 +39,32 @@ bool WindowScanHost::ContainsAnyKeyword(std::u16string_view foldedPath) {
 }
 
 void WindowScanHost::ReportHit(const ScanPath& file) {
-  const std::u16string line = Utf8ToUtf16(kHitLinePrefix) + OneLine(file.text);
+  AddHitLine(Utf8ToUtf16(kHitLinePrefix) + OneLine(file.text), file);
+}
+
+void WindowScanHost::CheckContent(const ScanPath& file, bool keywordHit) {
+  // A keyword hit is listed once, as such, whatever it shows.
+  if (keywordHit) return;
+  // The masks pass over most files, which then come here without the walk's message
+  // processing: a picture takes long enough for the window to need it.
+  ShowPath(file.text);
+  ProcessMessages();
+  if (StopRequested()) {
+    ShowPath({});
+    return;
+  }
+  const std::optional<ContentVerdict> verdict =
+      checker_->Check(file.native, [this] { return StopRequested(); });
+  if (verdict && IsContentHit(*verdict, threshold_)) {
+    AddHitLine(Utf8ToUtf16(kContentHitLinePrefix) + OneLine(file.text) +
+                   Utf8ToUtf16(ContentHitNote(verdict->scores)),
+               file);
+    ShowStatus();
+  }
+  ShowFileDone();
+}
+
+void WindowScanHost::AddHitLine(const std::u16string& line, const ScanPath& file) {
   form_.MemoHits->Remember(line, file);
   form_.mmo1->AppendLine(line);
 }
@@ -48,6 +74,11 @@ void WindowScanHost::WaitAfterFile() { DelayWithMessages(Application->Messages()
 void WindowScanHost::CountExaminedFile() {
   // Wraps past 2^31 instead of overflowing.
   ScannedFileCount = static_cast<int32_t>(static_cast<uint32_t>(ScannedFileCount) + 1u);
+  ShowStatus();
+}
+
+// The hit count is the memo's line count.
+void WindowScanHost::ShowStatus() {
   form_.StatusBar1->SetPanelText(
       0, Utf8ToUtf16(ScanStatusText(ScannedFileCount, form_.mmo1->LineCount())));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ContentCheck.h"
 #include "ScanHost.h"
 
 namespace quillane {
@@ -10,7 +11,9 @@ class TForm1;
 // the window kept usable through message processing.
 class WindowScanHost : public ScanHost {
  public:
-  explicit WindowScanHost(TForm1& form) : form_(form) {}
+  // With a `checker`, the content check too: every file goes to it, a hit from `threshold` on.
+  WindowScanHost(TForm1& form, ContentChecker* checker, float threshold)
+      : form_(form), checker_(checker), threshold_(threshold) {}
 
   void ShowPath(std::u16string_view path) override;
   void ProcessMessages() override;
@@ -20,9 +23,16 @@ class WindowScanHost : public ScanHost {
   void WaitAfterFile() override;
   void CountExaminedFile() override;
   void ShowFileDone() override;
+  bool ChecksContent() const override { return checker_ != nullptr; }
+  void CheckContent(const ScanPath& file, bool keywordHit) override;
 
  private:
+  void AddHitLine(const std::u16string& line, const ScanPath& file);
+  void ShowStatus();
+
   TForm1& form_;
+  ContentChecker* checker_;
+  float threshold_;
 };
 
 }  // namespace quillane

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "FixturePaths.h"
@@ -16,11 +18,19 @@ namespace {
 // same order.
 class WindowAndScanCommand : public WindowTest {
  protected:
-  void SetUp() override { StartProgram(kBuiltKeywordFile); }
+  // Between the scores of the ordinary pictures: some are content hits and some not. It
+  // counts only where the content check is on.
+  static constexpr float kContentThreshold = 0.01f;
+  void SetUp() override { StartProgram(kBuiltKeywordFile, {kContentModelFile, kContentThreshold}); }
 
-  static std::vector<std::u16string> ScanCommandHits(const std::string& folder) {
-    const std::string out =
-        ProgramOutput({kScanPath, "--no-progress", "--database", kBuiltKeywordFile, folder});
+  // `options` come before the folder.
+  static std::vector<std::u16string> ScanCommandHits(const std::string& folder,
+                                                     std::vector<std::string> options = {}) {
+    std::vector<std::string> command = {kScanPath, "--no-progress", "--database",
+                                        kBuiltKeywordFile};
+    command.insert(command.end(), options.begin(), options.end());
+    command.push_back(folder);
+    const std::string out = ProgramOutput(command);
     std::vector<std::u16string> hits;
     std::istringstream lines(out);
     for (std::string line; std::getline(lines, line);)
@@ -50,6 +60,33 @@ TEST_F(WindowAndScanCommand, SameHitsInTheSameOrder) {
 
   EXPECT_GE(windowHits.size(), 6u);
   EXPECT_EQ(windowHits, ScanCommandHits(tree.root()));
+}
+
+// With the content check on both sides, at the same threshold; the pictures bear names the
+// masks select, keyword hits among them, and names they pass over.
+TEST_F(WindowAndScanCommand, SameHitsInTheSameOrderWithTheContentCheck) {
+  TempTree tree;
+  const char* names[][2] = {{"cat-224x224.png", "docs/report.doc"},
+                            {"coffee-150x100.png", "docs/coffee.jpg"},
+                            {"gravel-96x128.png", "视频/色情电影合集.jpg"},
+                            {"grub-emerald-256x144.png", "photos/IMG_0002.png"},
+                            {"grub-homeworld-240x180.png", "photos/IMG_0003"},
+                            {"motorcycle-300x200.png", "a/b/成人视频.rmvb"}};
+  for (const auto& [fixture, name] : names) {
+    std::ifstream file(std::string(kContentFixtures) + "/" + fixture, std::ios::binary);
+    tree.File(name, {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()});
+  }
+  tree.File("docs/empty.jpg");
+  tree.File("music/song.mp3");
+
+  Form1->cbb1->SetPath(tree.root());
+  Form1->CheckBox_Content->SetChecked(true);
+  Form1->Button_StatScan->Click();
+  const std::vector<std::u16string> windowHits = MemoLines();
+
+  EXPECT_GE(windowHits.size(), 4u);
+  EXPECT_EQ(windowHits, ScanCommandHits(tree.root(), {"--content", "--content-threshold", "0.01",
+                                                      "--content-model", kContentModelFile}));
 }
 
 }  // namespace

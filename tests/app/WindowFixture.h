@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Application.h"
+#include "FixturePaths.h"
 #include "FolderScan.h"
 #include "Unit1.h"
 #include "Utf.h"
@@ -27,11 +28,13 @@ inline void PrintTo(const TRect& r, std::ostream* out) {
 // Everything goes through the window's component layer, so the tests hold for any back end.
 class WindowTest : public ::testing::Test {
  protected:
-  void StartProgram(const std::string& keywordFile = "/nonexistent/keywords.dll") {
+  // The content check finds its model, as the program's does beside it.
+  void StartProgram(const std::string& keywordFile = "/nonexistent/keywords.dll",
+                    ContentCheckSettings content = {kContentModelFile}) {
     application_ = std::make_unique<TApplication>();
     application_->Initialize();
     application_->SetTitle(u"Quillane");
-    application_->CreateForm(Form1, keywordFile);
+    application_->CreateForm(Form1, keywordFile, std::move(content));
   }
   void SetUp() override { StartProgram(); }
   void TearDown() override {

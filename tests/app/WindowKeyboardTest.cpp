@@ -19,10 +19,15 @@ class WindowKeyboard : public WindowTest {
     application_->ProcessMessages();
   }
   static std::vector<Named> ScanPageChain() {
-    return {{Form1->Button2, "退出"},         {Form1->PageControl2, "page tabs"},
-            {Form1->ShellTreeView1, "tree"},  {Form1->mmo1, "memo"},
-            {Form1->Button_StatScan, "扫描"}, {Form1->Button_StopScan, "停止"},
-            {Form1->cbb1, "path box"},        {Form1->Button1, "更新"},
+    return {{Form1->Button2, "退出"},
+            {Form1->PageControl2, "page tabs"},
+            {Form1->ShellTreeView1, "tree"},
+            {Form1->mmo1, "memo"},
+            {Form1->Button_StatScan, "扫描"},
+            {Form1->Button_StopScan, "停止"},
+            {Form1->CheckBox_Content, "识别图片内容"},
+            {Form1->cbb1, "path box"},
+            {Form1->Button1, "更新"},
             {Form1->Button3, "更多"}};
   }
   static const char* NameOf(const std::vector<Named>& chain, const TControl* control) {

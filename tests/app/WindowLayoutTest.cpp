@@ -27,6 +27,22 @@ TEST_F(WindowLayout, PagesHaveTheirDesignedSizeAndTheScanLabelFitsItsBox) {
   EXPECT_LE(Form1->ScanLable->BoundsRect().Bottom(), Form1->GroupBox1->ClientHeight());
 }
 
+bool Overlap(const TRect& a, const TRect& b) {
+  return a.Left < b.Right() && b.Left < a.Right() && a.Top < b.Bottom() && b.Top < a.Bottom();
+}
+
+// The content check's box sits in the free column under 停止, clear of every other control.
+TEST_F(WindowLayout, TheContentBoxLiesUnderStopClearOfTheOthers) {
+  const TRect box = Form1->CheckBox_Content->BoundsRect();
+  EXPECT_EQ(box, (TRect{511, 75, 75, 34}));
+  EXPECT_EQ(Form1->Button_StopScan->BoundsRect(), (TRect{511, 44, 75, 25}));
+  EXPECT_LE(box.Right(), Form1->GroupBox1->ClientWidth());
+  for (const TControl* other : Form1->GroupBox1->Controls()) {
+    if (other == Form1->CheckBox_Content) continue;
+    EXPECT_FALSE(Overlap(box, other->BoundsRect())) << Utf16ToUtf8(other->Caption());
+  }
+}
+
 TEST_F(WindowLayout, StatusPanelsLieWhollyInsideTheBar) {
   const TRect bar = Form1->StatusBar1->BoundsRect();
   EXPECT_EQ(bar, (TRect{0, 506, 600, 19}));

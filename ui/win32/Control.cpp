@@ -20,6 +20,7 @@ TRect TControl::BoundsRect() const {
 
 void TControl::SetBounds(int left, int top, int width, int height) {
   SetWindowPos(native_->window, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  native_->BoundsChanged();
 }
 
 void TControl::SetAlign(TAlign align) {

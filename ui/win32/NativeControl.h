@@ -28,6 +28,8 @@ class TNativeControl {
   // A key pressed in the control, before the window's own handling; true when taken.
   virtual bool TakeKey(WPARAM /*key*/) { return false; }
   virtual void FontChanged() {}
+  // The program moved or resized the control.
+  virtual void BoundsChanged() {}
 
   HWND window;
   TControl* owner = nullptr;

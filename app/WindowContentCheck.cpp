@@ -1,0 +1,30 @@
+#include "WindowContentCheck.h"
+
+#include "FileProbe.h"
+#include "Utf.h"
+
+namespace quillane {
+
+WindowContentCheck::WindowContentCheck(TCheckBox& box, ContentCheckSettings settings)
+    : box_(box), settings_(std::move(settings)) {
+  if (!ProbeFile(settings_.modelPath).regularFile) {
+    box_.SetEnabled(false);
+    box_.SetHint(u"找不到识别模型: " + Utf8ToUtf16(settings_.modelPath));
+  }
+}
+
+ContentChecker* WindowContentCheck::ForScan(std::u16string& problem) {
+  if (!box_.Checked()) return nullptr;
+  if (!checker_) {
+    std::string error;
+    std::shared_ptr<const ContentModel> model = ContentModel::Load(settings_.modelPath, error);
+    if (!model) {
+      problem = u"无法读取识别模型: " + Utf8ToUtf16(error);
+      return nullptr;
+    }
+    checker_ = std::make_unique<ContentChecker>(std::move(model));
+  }
+  return checker_.get();
+}
+
+}  // namespace quillane

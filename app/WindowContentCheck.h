@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "CheckBox.h"
+#include "ContentCheck.h"
+#include "ContentCheckSettings.h"
+
+namespace quillane {
+
+// The content check as the window offers it: the check box "识别图片内容", disabled with a
+// tooltip when the model is not where it belongs, and the model, read when the first scan with
+// the box ticked starts and kept with its checker for the scans after.
+class WindowContentCheck {
+ public:
+  WindowContentCheck(TCheckBox& box, ContentCheckSettings settings);
+
+  // The checker a scan starting now is to use: null when the box is not ticked, and null with
+  // `problem` saying why when the model cannot be read.
+  ContentChecker* ForScan(std::u16string& problem);
+  float Threshold() const { return settings_.threshold; }
+
+ private:
+  TCheckBox& box_;
+  ContentCheckSettings settings_;
+  std::unique_ptr<ContentChecker> checker_;
+};
+
+}  // namespace quillane
