@@ -53,8 +53,8 @@ class ContentModel {
 
 // One thread's classifier: activation buffers of its own over a shared model, allocated once
 // (three activation buffers and an im2col matrix, about 16 MB). Classify puts up to 1 MB of matrix
-// blocks on the stack: a thread that classifies needs a stack of at least 2 MB (Windows gives new
-// threads 1 MB unless asked).
+// blocks on the stack: a thread that classifies needs a stack of at least 2 MB (the Windows
+// programs are linked for 8 MB, Linux threads take the 8 MB of the usual `ulimit -s`).
 class ContentClassifier {
  public:
   explicit ContentClassifier(std::shared_ptr<const ContentModel> model);
