@@ -45,7 +45,8 @@ ContentScores ContentClassifier::Classify(const float* input) {
                             buffers_->scratch.data(), out);
         break;
       case StepKind::Depthwise3x3:
-        kernels.depthwise3x3(s, in, step.weights.data(), step.bias.data(), step.clamp, out);
+        kernels.depthwise3x3(s, in, step.weights.data(), step.bias.data(), step.clamp,
+                             buffers_->scratch.data(), out);
         break;
       case StepKind::Add:
         kernels.add(in, buffers[step.secondInput].data(),

@@ -5,6 +5,7 @@
 #include "ContentKernels.h"
 
 #include <Eigen/Core>
+#include <algorithm>
 
 #ifndef QUILLANE_KERNELS_FOR
 #error "QUILLANE_KERNELS_FOR names the table this build of the kernels defines"
@@ -68,50 +69,113 @@ void Convolution(const ConvolutionShape& s, const float* in, const float* w, con
   FinishRows(bias, s.outChannels, area, clamp, out);
 }
 
-// One output row of one channel: the three kernel rows over the valid input rows, each tap
-// over the output columns whose input column lies inside the picture (the rest is padding).
-template <int Stride>
-void DepthwiseRow(const ConvolutionShape& s, const float* plane, const float* k, int oy,
-                  float* row) {
-  for (int ky = 0; ky < 3; ++ky) {
-    const int iy = oy * Stride - s.padTop + ky;
-    if (iy < 0 || iy >= s.inHeight) continue;
-    const float* source = plane + static_cast<size_t>(iy) * s.inWidth;
-    for (int kx = 0; kx < 3; ++kx) {
-      const float weight = k[ky * 3 + kx];
-      const int shift = kx - s.padLeft;  // ix = ox·Stride + shift
-      const int first = shift >= 0 ? 0 : (-shift + Stride - 1) / Stride;
-      const int last = s.inWidth - 1 - shift;
-      int end = last < 0 ? 0 : last / Stride + 1;
-      if (end > s.outWidth) end = s.outWidth;
-      for (int ox = first; ox < end; ++ox) row[ox] += weight * source[ox * Stride + shift];
-    }
+// Depthwise planes are worked on whole, as one long run of positions, so that the loops
+// vectorise even on 7×7 maps: each channel is copied into a zero-bordered plane, every tap
+// is then a fixed offset into it, and the few positions that fall in the border columns are
+// computed and dropped.
+
+// Zero-bordered input row r (padded coordinates) of `width` floats.
+void PaddedRow(const ConvolutionShape& s, const float* plane, int r, int width, float* row) {
+  const int iy = r - s.padTop;
+  const int first = std::min(s.padLeft, width);
+  const int end = std::min(width, s.inWidth + s.padLeft);
+  if (iy < 0 || iy >= s.inHeight || end <= first) {
+    std::fill(row, row + width, 0.0f);
+    return;
+  }
+  std::fill(row, row + first, 0.0f);
+  std::copy_n(plane + static_cast<size_t>(iy) * s.inWidth, end - first, row + first);
+  std::fill(row + end, row + width, 0.0f);
+}
+
+// Writes `rows` rows of `width` values each from a run of pitch `pitch`.
+void StoreRows(const float* run, int rows, int width, int pitch, float* out) {
+  for (int y = 0; y < rows; ++y)
+    std::copy_n(run + static_cast<size_t>(y) * pitch, width, out + static_cast<size_t>(y) * width);
+}
+
+// out[t] = clamp(bias + Σ k[j]·source[j][t]) over a run of `count` positions.
+inline void NineTaps(const float* const* source, const float* k, float bias, Clamp clamp, int count,
+                     float* __restrict run) {
+  const float* __restrict s0 = source[0];
+  const float* __restrict s1 = source[1];
+  const float* __restrict s2 = source[2];
+  const float* __restrict s3 = source[3];
+  const float* __restrict s4 = source[4];
+  const float* __restrict s5 = source[5];
+  const float* __restrict s6 = source[6];
+  const float* __restrict s7 = source[7];
+  const float* __restrict s8 = source[8];
+  const float k0 = k[0], k1 = k[1], k2 = k[2], k3 = k[3], k4 = k[4], k5 = k[5], k6 = k[6],
+              k7 = k[7], k8 = k[8];
+  for (int t = 0; t < count; ++t) {
+    float sum = bias + k0 * s0[t] + k1 * s1[t] + k2 * s2[t];
+    sum += k3 * s3[t] + k4 * s4[t] + k5 * s5[t];
+    sum += k6 * s6[t] + k7 * s7[t] + k8 * s8[t];
+    run[t] = Clamped(sum, clamp);
   }
 }
 
-template <int Stride>
-void DepthwiseWithStride(const ConvolutionShape& s, const float* in, const float* w,
-                         const float* bias, Clamp clamp, float* out) {
+// Stride 1: one padded plane of pitch outWidth + 2; tap (ky, kx) is offset ky·pitch + kx.
+void DepthwiseStride1(const ConvolutionShape& s, const float* in, const float* w, const float* bias,
+                      Clamp clamp, float* scratch, float* out) {
+  const int pitch = s.outWidth + 2;
+  const int rows = s.outHeight + 2;
+  float* padded = scratch;
+  float* run = padded + static_cast<size_t>(rows) * pitch;
+  const int count = (s.outHeight - 1) * pitch + s.outWidth;
   const size_t inArea = static_cast<size_t>(s.inHeight) * s.inWidth;
   const size_t outArea = static_cast<size_t>(s.outHeight) * s.outWidth;
   for (int c = 0; c < s.inChannels; ++c) {
-    const float* plane = in + c * inArea;
-    const float* k = w + c * 9;
-    for (int oy = 0; oy < s.outHeight; ++oy) {
-      float* row = out + c * outArea + static_cast<size_t>(oy) * s.outWidth;
-      for (int ox = 0; ox < s.outWidth; ++ox) row[ox] = bias[c];
-      DepthwiseRow<Stride>(s, plane, k, oy, row);
-      for (int ox = 0; ox < s.outWidth; ++ox) row[ox] = Clamped(row[ox], clamp);
+    for (int r = 0; r < rows; ++r)
+      PaddedRow(s, in + c * inArea, r, pitch, padded + static_cast<size_t>(r) * pitch);
+    const float* source[9];
+    for (int ky = 0; ky < 3; ++ky)
+      for (int kx = 0; kx < 3; ++kx) source[ky * 3 + kx] = padded + ky * pitch + kx;
+    NineTaps(source, w + c * 9, bias[c], clamp, count, run);
+    StoreRows(run, s.outHeight, s.outWidth, pitch, out + c * outArea);
+  }
+}
+
+// Stride 2: the padded plane split by row and column parity into four planes of pitch
+// outWidth + 1, where tap (ky, kx) is again a fixed offset: even rows serve ky 0 and 2 (one
+// row lower), odd rows ky 1; even columns kx 0 and 2, odd columns kx 1.
+void DepthwiseStride2(const ConvolutionShape& s, const float* in, const float* w, const float* bias,
+                      Clamp clamp, float* scratch, float* out) {
+  const int pitch = s.outWidth + 1;
+  const int rows = s.outHeight + 1;
+  const size_t quarter = static_cast<size_t>(rows) * pitch;
+  float* parts[2][2] = {{scratch, scratch + quarter},
+                        {scratch + 2 * quarter, scratch + 3 * quarter}};
+  float* run = scratch + 4 * quarter;
+  float* row = run + static_cast<size_t>(s.outHeight) * pitch;  // 2·pitch floats
+  const int count = (s.outHeight - 1) * pitch + s.outWidth;
+  const size_t inArea = static_cast<size_t>(s.inHeight) * s.inWidth;
+  const size_t outArea = static_cast<size_t>(s.outHeight) * s.outWidth;
+  for (int c = 0; c < s.inChannels; ++c) {
+    for (int r = 0; r < 2 * rows; ++r) {
+      PaddedRow(s, in + c * inArea, r, 2 * pitch, row);
+      float* even = parts[r & 1][0] + static_cast<size_t>(r >> 1) * pitch;
+      float* odd = parts[r & 1][1] + static_cast<size_t>(r >> 1) * pitch;
+      for (int m = 0; m < pitch; ++m) {
+        even[m] = row[2 * m];
+        odd[m] = row[2 * m + 1];
+      }
     }
+    const float* source[9] = {parts[0][0],         parts[0][1],         parts[0][0] + 1,
+                              parts[1][0],         parts[1][1],         parts[1][0] + 1,
+                              parts[0][0] + pitch, parts[0][1] + pitch, parts[0][0] + pitch + 1};
+    NineTaps(source, w + c * 9, bias[c], clamp, count, run);
+    StoreRows(run, s.outHeight, s.outWidth, pitch, out + c * outArea);
   }
 }
 
 void Depthwise3x3(const ConvolutionShape& s, const float* in, const float* w, const float* bias,
-                  Clamp clamp, float* out) {
+                  Clamp clamp, float* scratch, float* out) {
   if (s.stride == 1) {
-    DepthwiseWithStride<1>(s, in, w, bias, clamp, out);
+    DepthwiseStride1(s, in, w, bias, clamp, scratch, out);
   } else {
-    DepthwiseWithStride<2>(s, in, w, bias, clamp, out);
+    DepthwiseStride2(s, in, w, bias, clamp, scratch, out);
   }
 }
 

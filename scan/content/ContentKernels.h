@@ -30,9 +30,10 @@ struct ContentKernels {
   // floats); w[o][(i·kernel + ky)·kernel + kx].
   void (*convolution)(const ConvolutionShape& shape, const float* in, const float* w,
                       const float* bias, Clamp clamp, float* scratch, float* out);
-  // 3×3, one filter per channel: w[c][ky·3 + kx].
+  // 3×3, one filter per channel: w[c][ky·3 + kx]; `scratch` holds
+  // DepthwiseScratchFloats(shape) floats.
   void (*depthwise3x3)(const ConvolutionShape& shape, const float* in, const float* w,
-                       const float* bias, Clamp clamp, float* out);
+                       const float* bias, Clamp clamp, float* scratch, float* out);
   // out = a + b; out may be a or b.
   void (*add)(const float* a, const float* b, size_t count, float* out);
   // The mean of each channel's `area` values.
@@ -41,6 +42,10 @@ struct ContentKernels {
   void (*dense)(const float* in, int inputs, const float* w, const float* bias, int outputs,
                 Clamp clamp, float* out);
 };
+
+// The scratch a depthwise convolution of this shape needs: one channel's input with its zero
+// border, and its output before the border columns are dropped.
+size_t DepthwiseScratchFloats(const ConvolutionShape& shape);
 
 // The kernels built for each level; call only those ProcessorRuns(level) allows.
 const ContentKernels& KernelsForv2();

@@ -35,7 +35,7 @@ struct ContentModel::Network {
   int outputBuffer = 0;
   int bufferCount = 0;
   size_t bufferFloats = 0;   // each buffer's size
-  size_t scratchFloats = 0;  // the largest im2col matrix
+  size_t scratchFloats = 0;  // the largest im2col matrix or depthwise scratch
 };
 
 }  // namespace quillane

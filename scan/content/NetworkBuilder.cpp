@@ -344,6 +344,10 @@ void Builder::Convolution(bool depthwise) {
 
   if (depthwise) {
     step.kind = StepKind::Depthwise3x3;
+    ConvolutionShape shape = step.shape;
+    shape.outHeight = out.height;
+    shape.outWidth = out.width;
+    scratchFloats_ = std::max(scratchFloats_, DepthwiseScratchFloats(shape));
   } else if (kernel == 1 && stride == 1 && !ref.Padded() && out.height == in.height &&
              out.width == in.width) {
     step.kind = StepKind::Pointwise;
