@@ -6,6 +6,7 @@
 
 #include <Eigen/Core>
 #include <algorithm>
+#include <limits>
 
 #ifndef QUILLANE_KERNELS_FOR
 #error "QUILLANE_KERNELS_FOR names the table this build of the kernels defines"
@@ -16,7 +17,11 @@ namespace {
 
 using RowMajorMatrix = Eigen::Matrix<float, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>;
 using ConstMatrixMap = Eigen::Map<const RowMajorMatrix>;
-using MatrixMap = Eigen::Map<RowMajorMatrix>;
+using Stride = Eigen::OuterStride<>;
+using ConstStridedMatrixMap = Eigen::Map<const RowMajorMatrix, Eigen::Unaligned, Stride>;
+using StridedMatrixMap = Eigen::Map<RowMajorMatrix, Eigen::Unaligned, Stride>;
+
+constexpr float kNoLimit = std::numeric_limits<float>::infinity();
 
 inline float Clamped(float value, Clamp clamp) {
   value = value < clamp.low ? clamp.low : value;
@@ -32,11 +37,33 @@ void FinishRows(const float* bias, int rows, int area, Clamp clamp, float* out) 
   }
 }
 
+// out[o][p] = clamp(bias[o] + Σi w[o][i]·in[i][p]), `area` positions to a row. The product
+// runs over column tiles small enough that a tile's input and output stay in cache from the
+// bias written before it to the clamp after it; Eigen adds into the biased tile, so the
+// output is written once and read back once, not zeroed, summed and biased in three passes.
+void Product(const float* w, int rows, int depth, const float* in, int area, const float* bias,
+             Clamp clamp, float* out) {
+  constexpr int kTileFloats = 65536;  // 256 KB of input and output columns
+  const int tile = std::clamp((kTileFloats / (rows + depth)) / 16 * 16, 64, std::max(area, 64));
+  const bool clamps = !(clamp.low == -kNoLimit && clamp.high == kNoLimit);
+  const ConstMatrixMap weights(w, rows, depth);
+  for (int first = 0; first < area; first += tile) {
+    const int columns = std::min(tile, area - first);
+    for (int r = 0; r < rows; ++r)
+      std::fill_n(out + static_cast<size_t>(r) * area + first, columns, bias[r]);
+    StridedMatrixMap(out + first, rows, columns, Stride(area)).noalias() +=
+        weights * ConstStridedMatrixMap(in + first, depth, columns, Stride(area));
+    if (!clamps) continue;
+    for (int r = 0; r < rows; ++r) {
+      float* row = out + static_cast<size_t>(r) * area + first;
+      for (int p = 0; p < columns; ++p) row[p] = Clamped(row[p], clamp);
+    }
+  }
+}
+
 void Pointwise(const float* in, int inChannels, int area, const float* w, const float* bias,
                int outChannels, Clamp clamp, float* out) {
-  MatrixMap(out, outChannels, area).noalias() =
-      ConstMatrixMap(w, outChannels, inChannels) * ConstMatrixMap(in, inChannels, area);
-  FinishRows(bias, outChannels, area, clamp, out);
+  Product(w, outChannels, inChannels, in, area, bias, clamp, out);
 }
 
 void Convolution(const ConvolutionShape& s, const float* in, const float* w, const float* bias,
@@ -63,10 +90,7 @@ void Convolution(const ConvolutionShape& s, const float* in, const float* w, con
       }
     }
   }
-  const int depth = s.inChannels * s.kernel * s.kernel;
-  MatrixMap(out, s.outChannels, area).noalias() =
-      ConstMatrixMap(w, s.outChannels, depth) * ConstMatrixMap(scratch, depth, area);
-  FinishRows(bias, s.outChannels, area, clamp, out);
+  Product(w, s.outChannels, s.inChannels * s.kernel * s.kernel, scratch, area, bias, clamp, out);
 }
 
 // Depthwise planes are worked on whole, as one long run of positions, so that the loops
