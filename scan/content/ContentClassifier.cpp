@@ -38,7 +38,8 @@ ContentScores ContentClassifier::Classify(const float* input) {
     switch (step.kind) {
       case StepKind::Pointwise:
         kernels.pointwise(in, s.inChannels, s.inHeight * s.inWidth, step.weights.data(),
-                          step.bias.data(), s.outChannels, step.clamp, out);
+                          step.bias.data(), s.outChannels, step.clamp, buffers_->scratch.data(),
+                          out);
         break;
       case StepKind::Convolution:
         kernels.convolution(s, in, step.weights.data(), step.bias.data(), step.clamp,

@@ -7,6 +7,7 @@
 #include <Eigen/Core>
 #include <algorithm>
 #include <limits>
+#include <type_traits>
 
 #ifndef QUILLANE_KERNELS_FOR
 #error "QUILLANE_KERNELS_FOR names the table this build of the kernels defines"
@@ -37,33 +38,119 @@ void FinishRows(const float* bias, int rows, int area, Clamp clamp, float* out) 
   }
 }
 
-// out[o][p] = clamp(bias[o] + Σi w[o][i]·in[i][p]), `area` positions to a row. The product
-// runs over column tiles small enough that a tile's input and output stay in cache from the
-// bias written before it to the clamp after it; Eigen adds into the biased tile, so the
-// output is written once and read back once, not zeroed, summed and biased in three passes.
+// The products' own micro-kernel: a tile of kTileRows output channels by kTileColumns
+// positions held in registers over the whole depth, each step one row of the input (loaded
+// as it lies, channels first) times one broadcast weight per channel; the bias goes in first
+// and the clamp last, so each output value is written once.
+#if defined(__AVX2__)
+constexpr int kLanes = 8;
+#else
+constexpr int kLanes = 4;
+#endif
+using Vector = float __attribute__((vector_size(kLanes * sizeof(float))));
+using LooseVector = float __attribute__((vector_size(kLanes * sizeof(float)), aligned(4)));
+constexpr int kTileRows = 6;
+constexpr int kTileColumns = 2 * kLanes;
+static_assert(kTileColumns <= kProductTileColumns);
+
+inline Vector Load(const float* p) { return *reinterpret_cast<const LooseVector*>(p); }
+inline void Store(float* p, Vector v) { *reinterpret_cast<LooseVector*>(p) = v; }
+
+// `x` is the tile's first column of the input, rows `xStride` apart; `out` its first output.
+template <int Rows>
+void ProductTile(const float* w, int depth, const float* x, size_t xStride, const float* bias,
+                 Clamp clamp, bool clamps, float* out, size_t outStride) {
+  Vector sum[Rows][2];
+  for (int r = 0; r < Rows; ++r) sum[r][0] = sum[r][1] = Vector{} + bias[r];
+  const float* weights[Rows];
+  for (int r = 0; r < Rows; ++r) weights[r] = w + static_cast<size_t>(r) * depth;
+  for (int k = 0; k < depth; ++k, x += xStride) {
+    const Vector x0 = Load(x), x1 = Load(x + kLanes);
+    for (int r = 0; r < Rows; ++r) {
+      const float weight = weights[r][k];
+      sum[r][0] += weight * x0;
+      sum[r][1] += weight * x1;
+    }
+  }
+  const Vector low = Vector{} + clamp.low, high = Vector{} + clamp.high;
+  for (int r = 0; r < Rows; ++r)
+    for (int h = 0; h < 2; ++h) {
+      Vector v = sum[r][h];
+      if (clamps) {
+        v = v < low ? low : v;
+        v = v > high ? high : v;
+      }
+      Store(out + static_cast<size_t>(r) * outStride + h * kLanes, v);
+    }
+}
+
+// Output rows [first, end) over one column tile.
+void ProductRows(const float* w, int depth, int first, int end, const float* x, size_t xStride,
+                 const float* bias, Clamp clamp, bool clamps, float* out, size_t outStride) {
+  int r = first;
+  for (; r + kTileRows <= end; r += kTileRows)
+    ProductTile<kTileRows>(w + static_cast<size_t>(r) * depth, depth, x, xStride, bias + r, clamp,
+                           clamps, out + r * outStride, outStride);
+  const auto rest = [&](auto rows) {
+    ProductTile<decltype(rows)::value>(w + static_cast<size_t>(r) * depth, depth, x, xStride,
+                                       bias + r, clamp, clamps, out + r * outStride, outStride);
+  };
+  switch (end - r) {
+    case 5:
+      rest(std::integral_constant<int, 5>{});
+      break;
+    case 4:
+      rest(std::integral_constant<int, 4>{});
+      break;
+    case 3:
+      rest(std::integral_constant<int, 3>{});
+      break;
+    case 2:
+      rest(std::integral_constant<int, 2>{});
+      break;
+    case 1:
+      rest(std::integral_constant<int, 1>{});
+      break;
+    default:
+      break;
+  }
+}
+
+// out[o][p] = clamp(bias[o] + Σi w[o][i]·in[i][p]), `area` positions to a row. Rows go in
+// bands whose weights stay in cache while every column tile passes under them; the last,
+// partial tile is copied to `panel` (depth·kProductTileColumns floats) with zeros after it.
 void Product(const float* w, int rows, int depth, const float* in, int area, const float* bias,
-             Clamp clamp, float* out) {
-  constexpr int kTileFloats = 65536;  // 256 KB of input and output columns
-  const int tile = std::clamp((kTileFloats / (rows + depth)) / 16 * 16, 64, std::max(area, 64));
+             Clamp clamp, float* panel, float* out) {
   const bool clamps = !(clamp.low == -kNoLimit && clamp.high == kNoLimit);
-  const ConstMatrixMap weights(w, rows, depth);
-  for (int first = 0; first < area; first += tile) {
-    const int columns = std::min(tile, area - first);
-    for (int r = 0; r < rows; ++r)
-      std::fill_n(out + static_cast<size_t>(r) * area + first, columns, bias[r]);
-    StridedMatrixMap(out + first, rows, columns, Stride(area)).noalias() +=
-        weights * ConstStridedMatrixMap(in + first, depth, columns, Stride(area));
-    if (!clamps) continue;
-    for (int r = 0; r < rows; ++r) {
-      float* row = out + static_cast<size_t>(r) * area + first;
-      for (int p = 0; p < columns; ++p) row[p] = Clamped(row[p], clamp);
+  const int band = std::max(kTileRows, (65536 / std::max(depth, 1)) / kTileRows * kTileRows);
+  const int whole = area / kTileColumns * kTileColumns;
+  const int left = area - whole;
+  float partial[kTileRows * kTileColumns];
+  for (int first = 0; first < rows; first += band) {
+    const int end = std::min(rows, first + band);
+    for (int p = 0; p < whole; p += kTileColumns)
+      ProductRows(w, depth, first, end, in + p, area, bias, clamp, clamps, out + p, area);
+    if (left == 0) continue;
+    if (first == 0)
+      for (int k = 0; k < depth; ++k) {
+        float* row = panel + static_cast<size_t>(k) * kTileColumns;
+        std::copy_n(in + static_cast<size_t>(k) * area + whole, left, row);
+        std::fill(row + left, row + kTileColumns, 0.0f);
+      }
+    for (int r = first; r < end; r += kTileRows) {
+      const int count = std::min(kTileRows, end - r);
+      ProductRows(w + static_cast<size_t>(r) * depth, depth, 0, count, panel, kTileColumns,
+                  bias + r, clamp, clamps, partial, kTileColumns);
+      for (int i = 0; i < count; ++i)
+        std::copy_n(partial + i * kTileColumns, left,
+                    out + static_cast<size_t>(r + i) * area + whole);
     }
   }
 }
 
 void Pointwise(const float* in, int inChannels, int area, const float* w, const float* bias,
-               int outChannels, Clamp clamp, float* out) {
-  Product(w, outChannels, inChannels, in, area, bias, clamp, out);
+               int outChannels, Clamp clamp, float* scratch, float* out) {
+  Product(w, outChannels, inChannels, in, area, bias, clamp, scratch, out);
 }
 
 void Convolution(const ConvolutionShape& s, const float* in, const float* w, const float* bias,
@@ -90,7 +177,9 @@ void Convolution(const ConvolutionShape& s, const float* in, const float* w, con
       }
     }
   }
-  Product(w, s.outChannels, s.inChannels * s.kernel * s.kernel, scratch, area, bias, clamp, out);
+  const int depth = s.inChannels * s.kernel * s.kernel;
+  Product(w, s.outChannels, depth, scratch, area, bias, clamp,
+          scratch + static_cast<size_t>(depth) * area, out);
 }
 
 // Depthwise planes are worked on whole, as one long run of positions, so that the loops
