@@ -38,7 +38,7 @@ void FinishRows(const float* bias, int rows, int area, Clamp clamp, float* out) 
   }
 }
 
-// The products' own micro-kernel: a tile of kTileRows output channels by kTileColumns
+// The products' own micro-kernel: a tile of kTileRows output channels by up to two vectors of
 // positions held in registers over the whole depth, each step one row of the input (loaded
 // as it lies, channels first) times one broadcast weight per channel; the bias goes in first
 // and the clamp last, so each output value is written once.
@@ -50,66 +50,66 @@ constexpr int kLanes = 4;
 using Vector = float __attribute__((vector_size(kLanes * sizeof(float))));
 using LooseVector = float __attribute__((vector_size(kLanes * sizeof(float)), aligned(4)));
 constexpr int kTileRows = 6;
-constexpr int kTileColumns = 2 * kLanes;
-static_assert(kTileColumns <= kProductTileColumns);
+static_assert(2 * kLanes <= kProductTileColumns);
 
 inline Vector Load(const float* p) { return *reinterpret_cast<const LooseVector*>(p); }
 inline void Store(float* p, Vector v) { *reinterpret_cast<LooseVector*>(p) = v; }
 
 // `x` is the tile's first column of the input, rows `xStride` apart; `out` its first output.
-template <int Rows>
+template <int Rows, int Vectors>
 void ProductTile(const float* w, int depth, const float* x, size_t xStride, const float* bias,
                  Clamp clamp, bool clamps, float* out, size_t outStride) {
-  Vector sum[Rows][2];
-  for (int r = 0; r < Rows; ++r) sum[r][0] = sum[r][1] = Vector{} + bias[r];
+  Vector sum[Rows][Vectors];
+  for (int r = 0; r < Rows; ++r)
+    for (int v = 0; v < Vectors; ++v) sum[r][v] = Vector{} + bias[r];
   const float* weights[Rows];
   for (int r = 0; r < Rows; ++r) weights[r] = w + static_cast<size_t>(r) * depth;
   for (int k = 0; k < depth; ++k, x += xStride) {
-    const Vector x0 = Load(x), x1 = Load(x + kLanes);
+    Vector input[Vectors];
+    for (int v = 0; v < Vectors; ++v) input[v] = Load(x + v * kLanes);
     for (int r = 0; r < Rows; ++r) {
       const float weight = weights[r][k];
-      sum[r][0] += weight * x0;
-      sum[r][1] += weight * x1;
+      for (int v = 0; v < Vectors; ++v) sum[r][v] += weight * input[v];
     }
   }
   const Vector low = Vector{} + clamp.low, high = Vector{} + clamp.high;
   for (int r = 0; r < Rows; ++r)
-    for (int h = 0; h < 2; ++h) {
-      Vector v = sum[r][h];
+    for (int v = 0; v < Vectors; ++v) {
+      Vector value = sum[r][v];
       if (clamps) {
-        v = v < low ? low : v;
-        v = v > high ? high : v;
+        value = value < low ? low : value;
+        value = value > high ? high : value;
       }
-      Store(out + static_cast<size_t>(r) * outStride + h * kLanes, v);
+      Store(out + static_cast<size_t>(r) * outStride + v * kLanes, value);
     }
 }
 
-// Output rows [first, end) over one column tile.
-void ProductRows(const float* w, int depth, int first, int end, const float* x, size_t xStride,
+// Every output row over one column tile.
+template <int Vectors>
+void ProductRows(const float* w, int rows, int depth, const float* x, size_t xStride,
                  const float* bias, Clamp clamp, bool clamps, float* out, size_t outStride) {
-  int r = first;
-  for (; r + kTileRows <= end; r += kTileRows)
-    ProductTile<kTileRows>(w + static_cast<size_t>(r) * depth, depth, x, xStride, bias + r, clamp,
-                           clamps, out + r * outStride, outStride);
-  const auto rest = [&](auto rows) {
-    ProductTile<decltype(rows)::value>(w + static_cast<size_t>(r) * depth, depth, x, xStride,
-                                       bias + r, clamp, clamps, out + r * outStride, outStride);
+  int r = 0;
+  const auto tile = [&](auto count) {
+    ProductTile<decltype(count)::value, Vectors>(w + static_cast<size_t>(r) * depth, depth, x,
+                                                 xStride, bias + r, clamp, clamps,
+                                                 out + r * outStride, outStride);
   };
-  switch (end - r) {
+  for (; r + kTileRows <= rows; r += kTileRows) tile(std::integral_constant<int, kTileRows>{});
+  switch (rows - r) {
     case 5:
-      rest(std::integral_constant<int, 5>{});
+      tile(std::integral_constant<int, 5>{});
       break;
     case 4:
-      rest(std::integral_constant<int, 4>{});
+      tile(std::integral_constant<int, 4>{});
       break;
     case 3:
-      rest(std::integral_constant<int, 3>{});
+      tile(std::integral_constant<int, 3>{});
       break;
     case 2:
-      rest(std::integral_constant<int, 2>{});
+      tile(std::integral_constant<int, 2>{});
       break;
     case 1:
-      rest(std::integral_constant<int, 1>{});
+      tile(std::integral_constant<int, 1>{});
       break;
     default:
       break;
@@ -117,33 +117,41 @@ void ProductRows(const float* w, int depth, int first, int end, const float* x, 
 }
 
 // out[o][p] = clamp(bias[o] + Σi w[o][i]·in[i][p]), `area` positions to a row. Rows go in
-// bands whose weights stay in cache while every column tile passes under them; the last,
-// partial tile is copied to `panel` (depth·kProductTileColumns floats) with zeros after it.
+// bands whose weights stay in cache while every column tile passes under them; the last
+// columns, fewer than a vector, are copied to `panel` (depth·kProductTileColumns floats)
+// with zeros after them and worked there.
 void Product(const float* w, int rows, int depth, const float* in, int area, const float* bias,
              Clamp clamp, float* panel, float* out) {
   const bool clamps = !(clamp.low == -kNoLimit && clamp.high == kNoLimit);
   const int band = std::max(kTileRows, (65536 / std::max(depth, 1)) / kTileRows * kTileRows);
-  const int whole = area / kTileColumns * kTileColumns;
+  const int pairs = area / (2 * kLanes) * (2 * kLanes);
+  const int whole = area / kLanes * kLanes;
   const int left = area - whole;
-  float partial[kTileRows * kTileColumns];
+  if (left > 0)
+    for (int k = 0; k < depth; ++k) {
+      float* row = panel + static_cast<size_t>(k) * kLanes;
+      std::copy_n(in + static_cast<size_t>(k) * area + whole, left, row);
+      std::fill(row + left, row + kLanes, 0.0f);
+    }
+  float partial[kTileRows * kLanes];
   for (int first = 0; first < rows; first += band) {
-    const int end = std::min(rows, first + band);
-    for (int p = 0; p < whole; p += kTileColumns)
-      ProductRows(w, depth, first, end, in + p, area, bias, clamp, clamps, out + p, area);
+    const int count = std::min(band, rows - first);
+    const float* bandWeights = w + static_cast<size_t>(first) * depth;
+    float* bandOut = out + static_cast<size_t>(first) * area;
+    for (int p = 0; p < pairs; p += 2 * kLanes)
+      ProductRows<2>(bandWeights, count, depth, in + p, area, bias + first, clamp, clamps,
+                     bandOut + p, area);
+    if (whole > pairs)
+      ProductRows<1>(bandWeights, count, depth, in + pairs, area, bias + first, clamp, clamps,
+                     bandOut + pairs, area);
     if (left == 0) continue;
-    if (first == 0)
-      for (int k = 0; k < depth; ++k) {
-        float* row = panel + static_cast<size_t>(k) * kTileColumns;
-        std::copy_n(in + static_cast<size_t>(k) * area + whole, left, row);
-        std::fill(row + left, row + kTileColumns, 0.0f);
-      }
-    for (int r = first; r < end; r += kTileRows) {
-      const int count = std::min(kTileRows, end - r);
-      ProductRows(w + static_cast<size_t>(r) * depth, depth, 0, count, panel, kTileColumns,
-                  bias + r, clamp, clamps, partial, kTileColumns);
-      for (int i = 0; i < count; ++i)
-        std::copy_n(partial + i * kTileColumns, left,
-                    out + static_cast<size_t>(r + i) * area + whole);
+    for (int r = 0; r < count; r += kTileRows) {
+      const int tileRows = std::min(kTileRows, count - r);
+      ProductRows<1>(bandWeights + static_cast<size_t>(r) * depth, tileRows, depth, panel, kLanes,
+                     bias + first + r, clamp, clamps, partial, kLanes);
+      for (int i = 0; i < tileRows; ++i)
+        std::copy_n(partial + i * kLanes, left,
+                    bandOut + static_cast<size_t>(r + i) * area + whole);
     }
   }
 }
