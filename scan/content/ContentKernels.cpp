@@ -6,6 +6,7 @@
 
 #include <Eigen/Core>
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <type_traits>
 
@@ -50,25 +51,43 @@ constexpr int kLanes = 4;
 using Vector = float __attribute__((vector_size(kLanes * sizeof(float))));
 using LooseVector = float __attribute__((vector_size(kLanes * sizeof(float)), aligned(4)));
 constexpr int kTileRows = 6;
-static_assert(2 * kLanes <= kProductTileColumns);
+// The panel, and without AVX2 the spread weights with room to align them.
+#if defined(__AVX2__)
+static_assert(kLanes <= kProductScratchPerInput);
+#else
+static_assert(kLanes + (kTileRows + 1) * kLanes <= kProductScratchPerInput);
+#endif
 
 inline Vector Load(const float* p) { return *reinterpret_cast<const LooseVector*>(p); }
 inline void Store(float* p, Vector v) { *reinterpret_cast<LooseVector*>(p) = v; }
 
+// Where a tile reads its weights. With AVX2 a broadcast from memory is one load, so the
+// weights are read where they lie, w[r·depth + k]. SSE has no such broadcast: each block's
+// weights are spread into whole vectors first, so that a multiply reads its operand from
+// memory instead of spending a shuffle per weight and depth step.
+struct RowWeights {
+  const float* w;
+  size_t depth;
+  float At(int r, int k) const { return w[r * depth + k]; }
+};
+template <int Rows>
+struct SpreadWeights {
+  const Vector* w;
+  Vector At(int r, int k) const { return w[static_cast<size_t>(k) * Rows + r]; }
+};
+
 // `x` is the tile's first column of the input, rows `xStride` apart; `out` its first output.
-template <int Rows, int Vectors>
-void ProductTile(const float* w, int depth, const float* x, size_t xStride, const float* bias,
-                 Clamp clamp, bool clamps, float* out, size_t outStride) {
+template <int Rows, int Vectors, typename Weights>
+void ProductTile(const Weights& weights, int depth, const float* x, size_t xStride,
+                 const float* bias, Clamp clamp, bool clamps, float* out, size_t outStride) {
   Vector sum[Rows][Vectors];
   for (int r = 0; r < Rows; ++r)
     for (int v = 0; v < Vectors; ++v) sum[r][v] = Vector{} + bias[r];
-  const float* weights[Rows];
-  for (int r = 0; r < Rows; ++r) weights[r] = w + static_cast<size_t>(r) * depth;
   for (int k = 0; k < depth; ++k, x += xStride) {
     Vector input[Vectors];
     for (int v = 0; v < Vectors; ++v) input[v] = Load(x + v * kLanes);
     for (int r = 0; r < Rows; ++r) {
-      const float weight = weights[r][k];
+      const auto weight = weights.At(r, k);
       for (int v = 0; v < Vectors; ++v) sum[r][v] += weight * input[v];
     }
   }
@@ -84,75 +103,82 @@ void ProductTile(const float* w, int depth, const float* x, size_t xStride, cons
     }
 }
 
-// Every output row over one column tile.
-template <int Vectors>
-void ProductRows(const float* w, int rows, int depth, const float* x, size_t xStride,
-                 const float* bias, Clamp clamp, bool clamps, float* out, size_t outStride) {
-  int r = 0;
-  const auto tile = [&](auto count) {
-    ProductTile<decltype(count)::value, Vectors>(w + static_cast<size_t>(r) * depth, depth, x,
-                                                 xStride, bias + r, clamp, clamps,
-                                                 out + r * outStride, outStride);
-  };
-  for (; r + kTileRows <= rows; r += kTileRows) tile(std::integral_constant<int, kTileRows>{});
-  switch (rows - r) {
-    case 5:
-      tile(std::integral_constant<int, 5>{});
-      break;
-    case 4:
-      tile(std::integral_constant<int, 4>{});
-      break;
-    case 3:
-      tile(std::integral_constant<int, 3>{});
-      break;
-    case 2:
-      tile(std::integral_constant<int, 2>{});
-      break;
-    case 1:
-      tile(std::integral_constant<int, 1>{});
-      break;
-    default:
-      break;
-  }
-}
+// What a product reads besides its operands: the input's last columns, fewer than a vector,
+// copied to `panel` with zeros after them; the weights spread for SSE.
+struct ProductScratch {
+  const float* panel;
+  float* spread;
+};
 
-// out[o][p] = clamp(bias[o] + Σi w[o][i]·in[i][p]), `area` positions to a row. Rows go in
-// bands whose weights stay in cache while every column tile passes under them; the last
-// columns, fewer than a vector, are copied to `panel` (depth·kProductTileColumns floats)
-// with zeros after them and worked there.
-void Product(const float* w, int rows, int depth, const float* in, int area, const float* bias,
-             Clamp clamp, float* panel, float* out) {
-  const bool clamps = !(clamp.low == -kNoLimit && clamp.high == kNoLimit);
-  const int band = std::max(kTileRows, (65536 / std::max(depth, 1)) / kTileRows * kTileRows);
+// Rows output channels over every column, two vectors at a time, then one, then the panel.
+template <int Rows>
+void ProductBlock(const float* w, int depth, const float* in, int area, const float* bias,
+                  Clamp clamp, bool clamps, const ProductScratch& scratch, float* out) {
+#if defined(__AVX2__)
+  const RowWeights weights{w, static_cast<size_t>(depth)};
+#else
+  Vector* spread = reinterpret_cast<Vector*>(scratch.spread);
+  for (int k = 0; k < depth; ++k)
+    for (int r = 0; r < Rows; ++r)
+      spread[static_cast<size_t>(k) * Rows + r] = Vector{} + w[static_cast<size_t>(r) * depth + k];
+  const SpreadWeights<Rows> weights{spread};
+#endif
   const int pairs = area / (2 * kLanes) * (2 * kLanes);
   const int whole = area / kLanes * kLanes;
+  for (int p = 0; p < pairs; p += 2 * kLanes)
+    ProductTile<Rows, 2>(weights, depth, in + p, area, bias, clamp, clamps, out + p, area);
+  if (whole > pairs)
+    ProductTile<Rows, 1>(weights, depth, in + pairs, area, bias, clamp, clamps, out + pairs, area);
+  if (whole == area) return;
+  float partial[Rows * kLanes];
+  ProductTile<Rows, 1>(weights, depth, scratch.panel, kLanes, bias, clamp, clamps, partial, kLanes);
+  for (int r = 0; r < Rows; ++r)
+    std::copy_n(partial + r * kLanes, area - whole, out + static_cast<size_t>(r) * area + whole);
+}
+
+// out[o][p] = clamp(bias[o] + Σi w[o][i]·in[i][p]), `area` positions to a row, in blocks of
+// kTileRows output channels; `scratch` holds depth·kProductScratchPerInput floats.
+void Product(const float* w, int rows, int depth, const float* in, int area, const float* bias,
+             Clamp clamp, float* scratch, float* out) {
+  const bool clamps = !(clamp.low == -kNoLimit && clamp.high == kNoLimit);
+  const int whole = area / kLanes * kLanes;
   const int left = area - whole;
+  float* panel = scratch;
   if (left > 0)
     for (int k = 0; k < depth; ++k) {
       float* row = panel + static_cast<size_t>(k) * kLanes;
       std::copy_n(in + static_cast<size_t>(k) * area + whole, left, row);
       std::fill(row + left, row + kLanes, 0.0f);
     }
-  float partial[kTileRows * kLanes];
-  for (int first = 0; first < rows; first += band) {
-    const int count = std::min(band, rows - first);
-    const float* bandWeights = w + static_cast<size_t>(first) * depth;
-    float* bandOut = out + static_cast<size_t>(first) * area;
-    for (int p = 0; p < pairs; p += 2 * kLanes)
-      ProductRows<2>(bandWeights, count, depth, in + p, area, bias + first, clamp, clamps,
-                     bandOut + p, area);
-    if (whole > pairs)
-      ProductRows<1>(bandWeights, count, depth, in + pairs, area, bias + first, clamp, clamps,
-                     bandOut + pairs, area);
-    if (left == 0) continue;
-    for (int r = 0; r < count; r += kTileRows) {
-      const int tileRows = std::min(kTileRows, count - r);
-      ProductRows<1>(bandWeights + static_cast<size_t>(r) * depth, tileRows, depth, panel, kLanes,
-                     bias + first + r, clamp, clamps, partial, kLanes);
-      for (int i = 0; i < tileRows; ++i)
-        std::copy_n(partial + i * kLanes, left,
-                    bandOut + static_cast<size_t>(r + i) * area + whole);
-    }
+  // Vectors read as operands must be aligned.
+  const uintptr_t after = reinterpret_cast<uintptr_t>(panel + static_cast<size_t>(depth) * kLanes);
+  const ProductScratch parts{panel, reinterpret_cast<float*>((after + sizeof(Vector) - 1) /
+                                                             sizeof(Vector) * sizeof(Vector))};
+  int r = 0;
+  const auto block = [&](auto count) {
+    ProductBlock<decltype(count)::value>(w + static_cast<size_t>(r) * depth, depth, in, area,
+                                         bias + r, clamp, clamps, parts,
+                                         out + static_cast<size_t>(r) * area);
+  };
+  for (; r + kTileRows <= rows; r += kTileRows) block(std::integral_constant<int, kTileRows>{});
+  switch (rows - r) {
+    case 5:
+      block(std::integral_constant<int, 5>{});
+      break;
+    case 4:
+      block(std::integral_constant<int, 4>{});
+      break;
+    case 3:
+      block(std::integral_constant<int, 3>{});
+      break;
+    case 2:
+      block(std::integral_constant<int, 2>{});
+      break;
+    case 1:
+      block(std::integral_constant<int, 1>{});
+      break;
+    default:
+      break;
   }
 }
 

@@ -20,19 +20,18 @@ struct ConvolutionShape {
   int kernel, stride, padTop, padLeft;
 };
 
-// The most positions a product's tile spans at any level: a product keeps this many columns
-// of each input row in scratch for the last, partial tile.
-constexpr int kProductTileColumns = 16;
+// The scratch a product needs for each of its inputs (each depth step) at any level.
+constexpr int kProductScratchPerInput = 40;
 
 // The network's arithmetic, built once per processor level (ContentKernels.cpp compiled
 // twice). Every tensor is channels first; weights are laid out as NetworkBuilder leaves them.
 struct ContentKernels {
   // out[o][p] = clamp(Σi w[o][i]·in[i][p] + bias[o]) over `area` positions p; `scratch`
-  // holds inChannels·kProductTileColumns floats.
+  // holds inChannels·kProductScratchPerInput floats.
   void (*pointwise)(const float* in, int inChannels, int area, const float* w, const float* bias,
                     int outChannels, Clamp clamp, float* scratch, float* out);
   // Any square convolution, through im2col into `scratch` (inChannels·kernel²·(out area +
-  // kProductTileColumns) floats); w[o][(i·kernel + ky)·kernel + kx].
+  // kProductScratchPerInput) floats); w[o][(i·kernel + ky)·kernel + kx].
   void (*convolution)(const ConvolutionShape& shape, const float* in, const float* w,
                       const float* bias, Clamp clamp, float* scratch, float* out);
   // 3×3, one filter per channel: w[c][ky·3 + kx]; `scratch` holds

@@ -351,11 +351,11 @@ void Builder::Convolution(bool depthwise) {
   } else if (kernel == 1 && stride == 1 && !ref.Padded() && out.height == in.height &&
              out.width == in.width) {
     step.kind = StepKind::Pointwise;
-    scratchFloats_ = std::max(scratchFloats_, rowLength * kProductTileColumns);
+    scratchFloats_ = std::max(scratchFloats_, rowLength * kProductScratchPerInput);
   } else {
     step.kind = StepKind::Convolution;
     scratchFloats_ =
-        std::max(scratchFloats_, rowLength * (out.height * out.width + kProductTileColumns));
+        std::max(scratchFloats_, rowLength * (out.height * out.width + kProductScratchPerInput));
   }
   AddStep(std::move(step), {ref.value}, out, clamp.low == kNoClamp.low);
 }
