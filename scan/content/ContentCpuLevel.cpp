@@ -24,14 +24,6 @@ const ContentKernels& KernelsFor(ContentCpuLevel level) {
   return level == ContentCpuLevel::V3 ? KernelsForv3() : KernelsForv2();
 }
 
-size_t DepthwiseScratchFloats(const ConvolutionShape& s) {
-  // As ContentKernels.cpp lays them out: stride 1 pads to (outHeight + 2) × (outWidth + 2);
-  // stride 2 keeps four parity planes of (outHeight + 1) × (outWidth + 1) and one padded row.
-  const size_t height = s.outHeight, width = s.outWidth;
-  if (s.stride == 1) return (height + 2) * (width + 2) + height * (width + 2);
-  return 4 * (height + 1) * (width + 1) + height * (width + 1) + 2 * (width + 1);
-}
-
 bool ChooseContentCpuLevel(ContentCpuLevel& level, std::string& error) {
   const char* forced = std::getenv("QUILLANE_CPU_LEVEL");
   if (forced != nullptr && *forced != '\0') {

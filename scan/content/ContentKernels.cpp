@@ -326,6 +326,27 @@ void Depthwise3x3(const ConvolutionShape& s, const float* in, const float* w, co
   }
 }
 
+void ExpandedDepthwise3x3(const ConvolutionShape& e, const float* in, const float* we,
+                          const float* be, Clamp ce, const ConvolutionShape& d, const float* w,
+                          const float* bias, Clamp clamp, float* scratch, float* out) {
+  const int area = e.inHeight * e.inWidth;
+  const int group = ExpansionGroup(e.outChannels, area);
+  float* maps = scratch;
+  float* productScratch = maps + static_cast<size_t>(group) * area;
+  float* depthwiseScratch =
+      productScratch + static_cast<size_t>(e.inChannels) * kProductScratchPerInput;
+  const size_t outArea = static_cast<size_t>(d.outHeight) * d.outWidth;
+  for (int first = 0; first < e.outChannels; first += group) {
+    const int count = std::min(group, e.outChannels - first);
+    Product(we + static_cast<size_t>(first) * e.inChannels, count, e.inChannels, in, area,
+            be + first, ce, productScratch, maps);
+    ConvolutionShape part = d;
+    part.inChannels = part.outChannels = count;
+    Depthwise3x3(part, maps, w + static_cast<size_t>(first) * 9, bias + first, clamp,
+                 depthwiseScratch, out + first * outArea);
+  }
+}
+
 void Add(const float* a, const float* b, size_t count, float* out) {
   for (size_t i = 0; i < count; ++i) out[i] = a[i] + b[i];
 }
@@ -346,7 +367,8 @@ void Dense(const float* in, int inputs, const float* w, const float* bias, int o
   FinishRows(bias, outputs, 1, clamp, out);
 }
 
-constexpr ContentKernels kKernels = {Pointwise, Convolution, Depthwise3x3, Add, AverageAll, Dense};
+constexpr ContentKernels kKernels = {Pointwise, Convolution, Depthwise3x3, ExpandedDepthwise3x3,
+                                     Add,       AverageAll,  Dense};
 
 }  // namespace
 

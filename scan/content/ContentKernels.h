@@ -38,6 +38,14 @@ struct ContentKernels {
   // DepthwiseScratchFloats(shape) floats.
   void (*depthwise3x3)(const ConvolutionShape& shape, const float* in, const float* w,
                        const float* bias, Clamp clamp, float* scratch, float* out);
+  // A pointwise expansion (in → in channels × outChannels, 1×1) straight into a depthwise 3×3
+  // over its output, a group of channels at a time so that the expanded map never leaves the
+  // cache whole. `scratch` holds ExpandedDepthwiseScratchFloats(expansion, depthwise) floats.
+  void (*expandedDepthwise3x3)(const ConvolutionShape& expansion, const float* in,
+                               const float* expansionWeights, const float* expansionBias,
+                               Clamp expansionClamp, const ConvolutionShape& depthwise,
+                               const float* w, const float* bias, Clamp clamp, float* scratch,
+                               float* out);
   // out = a + b; out may be a or b.
   void (*add)(const float* a, const float* b, size_t count, float* out);
   // The mean of each channel's `area` values.
@@ -50,6 +58,12 @@ struct ContentKernels {
 // The scratch a depthwise convolution of this shape needs: one channel's input with its zero
 // border, and its output before the border columns are dropped.
 size_t DepthwiseScratchFloats(const ConvolutionShape& shape);
+
+// The channels an expansion into a depthwise convolution computes at a time over `area`
+// positions, and the scratch it needs: that group's maps, the product's and the depthwise's.
+int ExpansionGroup(int channels, int area);
+size_t ExpandedDepthwiseScratchFloats(const ConvolutionShape& expansion,
+                                      const ConvolutionShape& depthwise);
 
 // The kernels built for each level; call only those ProcessorRuns(level) allows.
 const ContentKernels& KernelsForv2();

@@ -24,6 +24,8 @@ struct ContentModel::Network {
     ConvolutionShape shape{};
     Clamp clamp{};
     bool softmax = false;  // after the last Dense
+    // A Pointwise whose output only the Depthwise3x3 after it reads: the two run as one.
+    bool expandsIntoNext = false;
     std::vector<float> weights;
     std::vector<float> bias;
   };
