@@ -187,6 +187,15 @@ void Pointwise(const float* in, int inChannels, int area, const float* w, const 
   Product(w, outChannels, inChannels, in, area, bias, clamp, scratch, out);
 }
 
+// Row `row` of the im2col matrix: input columns ox·Stride + shift over [first, end), zero
+// elsewhere.
+template <int Stride>
+void GatherColumns(const float* source, int shift, int first, int end, int width, float* row) {
+  std::fill(row, row + first, 0.0f);
+  for (int ox = first; ox < end; ++ox) row[ox] = source[ox * Stride + shift];
+  std::fill(row + end, row + width, 0.0f);
+}
+
 void Convolution(const ConvolutionShape& s, const float* in, const float* w, const float* bias,
                  Clamp clamp, float* scratch, float* out) {
   const int area = s.outHeight * s.outWidth;
@@ -195,17 +204,23 @@ void Convolution(const ConvolutionShape& s, const float* in, const float* w, con
     const float* plane = in + static_cast<size_t>(c) * s.inHeight * s.inWidth;
     for (int ky = 0; ky < s.kernel; ++ky) {
       for (int kx = 0; kx < s.kernel; ++kx, column += area) {
+        // The output columns whose input column lies inside the picture.
+        const int shift = kx - s.padLeft;
+        const int last = s.inWidth - 1 - shift;
+        const int end = last < 0 ? 0 : std::min(s.outWidth, last / s.stride + 1);
+        const int first = std::min(end, shift >= 0 ? 0 : (-shift + s.stride - 1) / s.stride);
         for (int oy = 0; oy < s.outHeight; ++oy) {
           const int iy = oy * s.stride - s.padTop + ky;
           float* row = column + static_cast<size_t>(oy) * s.outWidth;
           if (iy < 0 || iy >= s.inHeight) {
-            for (int ox = 0; ox < s.outWidth; ++ox) row[ox] = 0.0f;
+            std::fill(row, row + s.outWidth, 0.0f);
             continue;
           }
           const float* source = plane + static_cast<size_t>(iy) * s.inWidth;
-          for (int ox = 0; ox < s.outWidth; ++ox) {
-            const int ix = ox * s.stride - s.padLeft + kx;
-            row[ox] = ix >= 0 && ix < s.inWidth ? source[ix] : 0.0f;
+          if (s.stride == 1) {
+            GatherColumns<1>(source, shift, first, end, s.outWidth, row);
+          } else {
+            GatherColumns<2>(source, shift, first, end, s.outWidth, row);
           }
         }
       }
