@@ -7,6 +7,7 @@
 #include <Eigen/Core>
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <type_traits>
 
@@ -19,9 +20,6 @@ namespace {
 
 using RowMajorMatrix = Eigen::Matrix<float, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>;
 using ConstMatrixMap = Eigen::Map<const RowMajorMatrix>;
-using Stride = Eigen::OuterStride<>;
-using ConstStridedMatrixMap = Eigen::Map<const RowMajorMatrix, Eigen::Unaligned, Stride>;
-using StridedMatrixMap = Eigen::Map<RowMajorMatrix, Eigen::Unaligned, Stride>;
 
 constexpr float kNoLimit = std::numeric_limits<float>::infinity();
 
@@ -49,7 +47,6 @@ constexpr int kLanes = 8;
 constexpr int kLanes = 4;
 #endif
 using Vector = float __attribute__((vector_size(kLanes * sizeof(float))));
-using LooseVector = float __attribute__((vector_size(kLanes * sizeof(float)), aligned(4)));
 constexpr int kTileRows = 6;
 // The panel, and without AVX2 the spread weights with room to align them.
 #if defined(__AVX2__)
@@ -58,8 +55,13 @@ static_assert(kLanes <= kProductScratchPerInput);
 static_assert(kLanes + (kTileRows + 1) * kLanes <= kProductScratchPerInput);
 #endif
 
-inline Vector Load(const float* p) { return *reinterpret_cast<const LooseVector*>(p); }
-inline void Store(float* p, Vector v) { *reinterpret_cast<LooseVector*>(p) = v; }
+// Unaligned: a map's rows start anywhere.
+inline Vector Load(const float* p) {
+  Vector v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline void Store(float* p, Vector v) { std::memcpy(p, &v, sizeof v); }
 
 // Where a tile reads its weights. With AVX2 a broadcast from memory is one load, so the
 // weights are read where they lie, w[r·depth + k]. SSE has no such broadcast: each block's
