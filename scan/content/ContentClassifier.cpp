@@ -31,21 +31,32 @@ ContentScores ContentClassifier::Classify(const float* input) {
   for (size_t p = 0; p < kArea; ++p)
     for (size_t c = 0; c < 3; ++c) planes[c * kArea + p] = input[p * 3 + c];
 
-  for (const ContentModel::Network::Step& step : network.steps) {
+  for (size_t i = 0; i < network.steps.size(); ++i) {
+    const ContentModel::Network::Step& step = network.steps[i];
     const ConvolutionShape& s = step.shape;
     const float* in = buffers[step.input].data();
     float* out = buffers[step.output].data();
     switch (step.kind) {
       case StepKind::Pointwise:
+        if (step.expandsIntoNext) {
+          const ContentModel::Network::Step& next = network.steps[++i];
+          kernels.expandedDepthwise3x3(s, in, step.weights.data(), step.bias.data(), step.clamp,
+                                       next.shape, next.weights.data(), next.bias.data(),
+                                       next.clamp, buffers_->scratch.data(),
+                                       buffers[next.output].data());
+          break;
+        }
         kernels.pointwise(in, s.inChannels, s.inHeight * s.inWidth, step.weights.data(),
-                          step.bias.data(), s.outChannels, step.clamp, out);
+                          step.bias.data(), s.outChannels, step.clamp, buffers_->scratch.data(),
+                          out);
         break;
       case StepKind::Convolution:
         kernels.convolution(s, in, step.weights.data(), step.bias.data(), step.clamp,
                             buffers_->scratch.data(), out);
         break;
       case StepKind::Depthwise3x3:
-        kernels.depthwise3x3(s, in, step.weights.data(), step.bias.data(), step.clamp, out);
+        kernels.depthwise3x3(s, in, step.weights.data(), step.bias.data(), step.clamp,
+                             buffers_->scratch.data(), out);
         break;
       case StepKind::Add:
         kernels.add(in, buffers[step.secondInput].data(),

@@ -24,6 +24,8 @@ struct ContentModel::Network {
     ConvolutionShape shape{};
     Clamp clamp{};
     bool softmax = false;  // after the last Dense
+    // A Pointwise whose output only the Depthwise3x3 after it reads: the two run as one.
+    bool expandsIntoNext = false;
     std::vector<float> weights;
     std::vector<float> bias;
   };
@@ -35,7 +37,7 @@ struct ContentModel::Network {
   int outputBuffer = 0;
   int bufferCount = 0;
   size_t bufferFloats = 0;   // each buffer's size
-  size_t scratchFloats = 0;  // the largest im2col matrix
+  size_t scratchFloats = 0;  // the largest im2col matrix or depthwise scratch
 };
 
 }  // namespace quillane

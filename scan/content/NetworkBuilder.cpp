@@ -344,12 +344,18 @@ void Builder::Convolution(bool depthwise) {
 
   if (depthwise) {
     step.kind = StepKind::Depthwise3x3;
+    ConvolutionShape shape = step.shape;
+    shape.outHeight = out.height;
+    shape.outWidth = out.width;
+    scratchFloats_ = std::max(scratchFloats_, DepthwiseScratchFloats(shape));
   } else if (kernel == 1 && stride == 1 && !ref.Padded() && out.height == in.height &&
              out.width == in.width) {
     step.kind = StepKind::Pointwise;
+    scratchFloats_ = std::max(scratchFloats_, rowLength * kProductScratchPerInput);
   } else {
     step.kind = StepKind::Convolution;
-    scratchFloats_ = std::max(scratchFloats_, rowLength * out.height * out.width);
+    scratchFloats_ =
+        std::max(scratchFloats_, rowLength * (out.height * out.width + kProductScratchPerInput));
   }
   AddStep(std::move(step), {ref.value}, out, clamp.low == kNoClamp.low);
 }
@@ -482,6 +488,18 @@ std::unique_ptr<Network> Builder::Finish(const json& config, ContentCpuLevel lev
   for (size_t s = 0; s < steps_.size(); ++s)
     for (int v : stepInputs_[s]) values_[v].lastUse = static_cast<int>(s);
   values_[outputValue].lastUse = static_cast<int>(steps_.size());
+  for (size_t s = 0; s + 1 < steps_.size(); ++s) {
+    const int value = stepOutputs_[s];
+    if (steps_[s].kind != StepKind::Pointwise || steps_[s + 1].kind != StepKind::Depthwise3x3 ||
+        stepInputs_[s + 1][0] != value || values_[value].lastUse != static_cast<int>(s + 1))
+      continue;
+    steps_[s].expandsIntoNext = true;
+    // The depthwise writes while the expansion still reads, group by group.
+    Value& input = values_[stepInputs_[s][0]];
+    input.lastUse = std::max(input.lastUse, static_cast<int>(s + 1));
+    scratchFloats_ = std::max(scratchFloats_,
+                              ExpandedDepthwiseScratchFloats(steps_[s].shape, steps_[s + 1].shape));
+  }
   auto network = std::make_unique<Network>();
   std::vector<int> held{values_[0].step < 0 ? 0 : -1};  // the value in each buffer
   std::vector<int> bufferOf(values_.size(), -1);
