@@ -20,7 +20,8 @@ for picture in "$fixtures"/*.png "$fixtures"/../../../app/pictures/banner.jpg; d
   cp "$picture" "f$n/inner/renamed$n-${picture##*.}.doc"
   folders+=("f$n")
 done
-printf 'GIF89a broken' > "f1/inner/cut.gif"
+# A 100x100 GIF cut off where its picture begins.
+printf 'GIF89a\x64\x00\x64\x00\x00\x00\x00,\x00' > "f1/inner/cut.gif"
 
 options=(--no-progress --keywords keywords.txt --content --json --content-all)
 "$linux" "${options[@]}" --content-model "$model" "${folders[@]}" >linux.out 2>linux.err || true
