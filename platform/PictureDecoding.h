@@ -23,6 +23,13 @@ enum class DecodeOutcome {
 inline constexpr uint32_t kSmallestCheckedSide = 64;
 inline constexpr uint64_t kLargestPicturePixels = 100'000'000;
 
+// What the size rules say of a picture of these sides: TooSmall, TooBig or Decoded (go on).
+inline DecodeOutcome PictureSizeOutcome(uint64_t width, uint64_t height) {
+  if (width < kSmallestCheckedSide || height < kSmallestCheckedSide) return DecodeOutcome::TooSmall;
+  if (width * height > kLargestPicturePixels) return DecodeOutcome::TooBig;
+  return DecodeOutcome::Decoded;
+}
+
 // Decodes a JPEG, PNG, GIF (its first frame), WebP or BMP held in memory with the system's
 // decoders. A picture larger than needed may come out smaller, but never with a side under
 // `leastSide` unless the picture itself is smaller (a JPEG is decoded at the smallest DCT

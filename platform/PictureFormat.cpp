@@ -1,0 +1,73 @@
+#include "PictureFormat.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace quillane {
+
+namespace {
+
+bool StartsWith(std::span<const uint8_t> bytes, size_t offset, const char* text) {
+  const size_t length = std::strlen(text);
+  return bytes.size() >= offset + length && std::memcmp(bytes.data() + offset, text, length) == 0;
+}
+
+uint32_t Little16(std::span<const uint8_t> bytes, size_t offset) {
+  return bytes[offset] | bytes[offset + 1] << 8;
+}
+
+uint32_t Little32(std::span<const uint8_t> bytes, size_t offset) {
+  return Little16(bytes, offset) | Little16(bytes, offset + 2) << 16;
+}
+
+}  // namespace
+
+PictureFormat PictureFormatOf(std::span<const uint8_t> firstBytes) {
+  if (StartsWith(firstBytes, 0, "\xFF\xD8\xFF")) return PictureFormat::Jpeg;
+  if (StartsWith(firstBytes, 0, "\x89PNG\r\n\x1A\n")) return PictureFormat::Png;
+  if (StartsWith(firstBytes, 0, "GIF87a") || StartsWith(firstBytes, 0, "GIF89a")) {
+    return PictureFormat::Gif;
+  }
+  if (StartsWith(firstBytes, 0, "RIFF") && StartsWith(firstBytes, 8, "WEBP")) {
+    return PictureFormat::WebP;
+  }
+  if (ReadBmpHeader(firstBytes)) return PictureFormat::Bmp;
+  return PictureFormat::None;
+}
+
+std::optional<BmpHeader> ReadBmpHeader(std::span<const uint8_t> firstBytes) {
+  // The file header (14 bytes), then the bitmap header, whose length says which one it is:
+  // 12 for the OS/2 one with 16-bit sides, the others with 32-bit sides.
+  constexpr size_t kFileHeader = 14;
+  if (!StartsWith(firstBytes, 0, "BM") || firstBytes.size() < kFileHeader + 16) return {};
+  const uint32_t fileSize = Little32(firstBytes, 2);
+  const uint32_t pixelOffset = Little32(firstBytes, 10);
+  const uint32_t headerSize = Little32(firstBytes, kFileHeader);
+  constexpr uint32_t kHeaderSizes[] = {12, 16, 40, 52, 56, 64, 108, 124};
+  if (std::find(std::begin(kHeaderSizes), std::end(kHeaderSizes), headerSize) ==
+      std::end(kHeaderSizes)) {
+    return {};
+  }
+  // Writers may leave the file size zero; when given it must hold the pixel offset.
+  if (pixelOffset < kFileHeader + headerSize || (fileSize != 0 && fileSize < pixelOffset)) {
+    return {};
+  }
+  BmpHeader header;
+  uint32_t planes = 0;
+  if (headerSize == 12) {
+    header.width = Little16(firstBytes, 18);
+    header.height = Little16(firstBytes, 20);
+    planes = Little16(firstBytes, 22);
+  } else {
+    header.width = Little32(firstBytes, 18);
+    const int32_t height = static_cast<int32_t>(Little32(firstBytes, 22));
+    // A negative height means rows stored top-down.
+    header.height = height < 0 ? 0u - static_cast<uint32_t>(height) : height;
+    planes = Little16(firstBytes, 26);
+    if (static_cast<int32_t>(header.width) < 0) return {};
+  }
+  if (planes != 1 || header.width == 0 || header.height == 0) return {};
+  return header;
+}
+
+}  // namespace quillane

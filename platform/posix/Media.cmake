@@ -1,0 +1,23 @@
+# Picture and video decoding on Linux, with the system's codec libraries. A library of its
+# own, so that programs without the content check do not link the codecs. Included from
+# platform/CMakeLists.txt, in its scope.
+find_package(JPEG REQUIRED)
+find_package(PNG REQUIRED)
+find_package(GIF REQUIRED)
+pkg_check_modules(WEBP REQUIRED IMPORTED_TARGET libwebp)
+pkg_check_modules(LIBAV REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libavutil)
+
+add_library(quillane_media STATIC
+  posix/BmpDecoding.cpp
+  posix/GifDecoding.cpp
+  posix/JpegDecoding.cpp
+  posix/LibavSupport.cpp
+  posix/PictureDecoding.cpp
+  posix/PngDecoding.cpp
+  posix/VideoFrames.cpp
+  posix/WebpDecoding.cpp
+)
+target_include_directories(quillane_media PRIVATE posix)
+target_link_libraries(quillane_media
+  PUBLIC quillane_platform
+  PRIVATE JPEG::JPEG PNG::PNG GIF::GIF PkgConfig::WEBP PkgConfig::LIBAV)

@@ -1,0 +1,212 @@
+#include "VideoFrames.h"
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "LibavSupport.h"
+
+namespace quillane {
+
+namespace {
+
+// How many packets are read after each seek before the frame there is given up: far more than
+// a key frame and the audio between takes, and still a bound on a file that never yields one.
+constexpr int kMostPacketsPerFrame = 2000;
+constexpr int kReadBufferSize = 64 * 1024;
+// The containers the content check reads; libav's other demuxers (playlists that open other
+// files, raw streams, pictures) are refused.
+constexpr const char* kContainers =
+    "avi,mov,mp4,m4a,3gp,3g2,mj2,asf,mpeg,mpegts,rm,matroska,webm,flv";
+
+// libav reads the file through these calls, never by name: a name is never taken for an
+// address or a protocol, and a FIFO in a file's place cannot make the open wait.
+struct FileReader {
+  int fd = -1;
+  int64_t size = 0;
+  int64_t position = 0;
+};
+
+int ReadFile(void* opaque, uint8_t* buffer, int size) {
+  auto& file = *static_cast<FileReader*>(opaque);
+  for (;;) {
+    const ssize_t count = pread(file.fd, buffer, size, file.position);
+    if (count > 0) {
+      file.position += count;
+      return static_cast<int>(count);
+    }
+    if (count == 0) return AVERROR_EOF;
+    if (errno != EINTR) return AVERROR(errno);
+  }
+}
+
+int64_t SeekFile(void* opaque, int64_t offset, int whence) {
+  auto& file = *static_cast<FileReader*>(opaque);
+  switch (whence & ~AVSEEK_FORCE) {
+    case AVSEEK_SIZE:
+      return file.size;
+    case SEEK_SET:
+      break;
+    case SEEK_CUR:
+      offset += file.position;
+      break;
+    case SEEK_END:
+      offset += file.size;
+      break;
+    default:
+      return AVERROR(EINVAL);
+  }
+  if (offset < 0) return AVERROR(EINVAL);
+  file.position = offset;
+  return offset;
+}
+
+// An opened video file with libav's reading context over it.
+class VideoInput {
+ public:
+  explicit VideoInput(const std::string& nativePath) {
+    file_.fd = open(nativePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat st {};
+    if (file_.fd < 0 || fstat(file_.fd, &st) != 0 || !S_ISREG(st.st_mode)) return;
+    file_.size = st.st_size;
+    auto* buffer = static_cast<uint8_t*>(av_malloc(kReadBufferSize));
+    if (buffer == nullptr) return;
+    io_ = avio_alloc_context(buffer, kReadBufferSize, 0, &file_, ReadFile, nullptr, SeekFile);
+    if (io_ == nullptr) {
+      av_free(buffer);
+      return;
+    }
+    format_ = avformat_alloc_context();
+    if (format_ == nullptr) return;
+    format_->pb = io_;
+    format_->flags |= AVFMT_FLAG_CUSTOM_IO;
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "format_whitelist", kContainers, 0);
+    // On failure the context is freed and the pointer cleared.
+    avformat_open_input(&format_, nullptr, nullptr, &options);
+    av_dict_free(&options);
+    if (format_ != nullptr && avformat_find_stream_info(format_, nullptr) < 0) {
+      avformat_close_input(&format_);
+    }
+  }
+  ~VideoInput() {
+    avformat_close_input(&format_);
+    if (io_ != nullptr) av_freep(&io_->buffer);
+    avio_context_free(&io_);
+    if (file_.fd >= 0) close(file_.fd);
+  }
+  VideoInput(const VideoInput&) = delete;
+  VideoInput& operator=(const VideoInput&) = delete;
+
+  // Null when the file could not be opened as one of the containers read.
+  AVFormatContext* format() const { return format_; }
+
+ private:
+  FileReader file_;
+  AVIOContext* io_ = nullptr;
+  AVFormatContext* format_ = nullptr;
+};
+
+// Reads on from the current position to the first frame the decoder gives; at the end of the
+// file the decoder is drained of the frame it may still hold.
+bool DecodeNextFrame(AVFormatContext* format, int stream, AVCodecContext* codec, AVPacket* packet,
+                     AVFrame* frame) {
+  for (int read = 0; read < kMostPacketsPerFrame; ++read) {
+    if (av_read_frame(format, packet) < 0) {
+      avcodec_send_packet(codec, nullptr);
+      return avcodec_receive_frame(codec, frame) >= 0;
+    }
+    const bool ours = packet->stream_index == stream;
+    // A packet the decoder refuses is passed over; the next key frame may still decode.
+    if (ours) avcodec_send_packet(codec, packet);
+    av_packet_unref(packet);
+    if (ours && avcodec_receive_frame(codec, frame) >= 0) return true;
+  }
+  return false;
+}
+
+// The stream's length in its own time base, or 0 when the file does not say.
+int64_t StreamDuration(const AVFormatContext* format, const AVStream* stream) {
+  if (stream->duration > 0 && stream->duration != AV_NOPTS_VALUE) return stream->duration;
+  if (format->duration > 0 && format->duration != AV_NOPTS_VALUE) {
+    return av_rescale_q(format->duration, AV_TIME_BASE_Q, stream->time_base);
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool VideoFramesSupported() { return true; }
+
+DecodeOutcome ReadVideoFrames(const std::string& nativePath, int count,
+                              const std::function<bool(const RgbPicture&)>& frame) {
+  SilenceLibavLogging();
+  if (count <= 0) return DecodeOutcome::Undecodable;
+  VideoInput input(nativePath);
+  AVFormatContext* format = input.format();
+  if (format == nullptr) return DecodeOutcome::Undecodable;
+  const AVCodec* decoder = nullptr;
+  const int streamIndex = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+  if (streamIndex < 0 || decoder == nullptr) return DecodeOutcome::Undecodable;
+  const AVStream* stream = format->streams[streamIndex];
+  const AVCodecParameters* parameters = stream->codecpar;
+  if (parameters->width > 0 && parameters->height > 0) {
+    if (const DecodeOutcome size = PictureSizeOutcome(parameters->width, parameters->height);
+        size != DecodeOutcome::Decoded) {
+      return size;
+    }
+  }
+
+  CodecContextPointer codec(avcodec_alloc_context3(decoder));
+  PacketPointer packet(av_packet_alloc());
+  FramePointer decoded(av_frame_alloc());
+  if (!codec || !packet || !decoded) return DecodeOutcome::Undecodable;
+  if (avcodec_parameters_to_context(codec.get(), parameters) < 0) {
+    return DecodeOutcome::Undecodable;
+  }
+  // The decoder refuses frames larger than a picture may be, before allocating them.
+  codec->max_pixels = kLargestPicturePixels;
+  codec->thread_count = 1;
+  if (avcodec_open2(codec.get(), decoder, nullptr) < 0) return DecodeOutcome::Undecodable;
+
+  const int64_t duration = StreamDuration(format, stream);
+  const int64_t start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
+  // Without a length there is nowhere to aim: the first frame is all that is read.
+  const int targets = duration > 0 ? count : 1;
+  DecodeOutcome outcome = DecodeOutcome::Undecodable;
+  int64_t lastTimestamp = AV_NOPTS_VALUE;
+  RgbPicture picture;
+  for (int i = 0; i < targets; ++i) {
+    if (duration > 0) {
+      // The middles of `count` equal parts; the seek lands on the key frame at or before.
+      const int64_t target = start + av_rescale(duration, 2 * i + 1, 2 * targets);
+      if (av_seek_frame(format, streamIndex, target, AVSEEK_FLAG_BACKWARD) >= 0) {
+        avcodec_flush_buffers(codec.get());
+      }
+    }
+    if (!DecodeNextFrame(format, streamIndex, codec.get(), packet.get(), decoded.get())) {
+      continue;
+    }
+    // Key frames far apart bring several targets to the same frame; it is handed over once.
+    const int64_t timestamp = decoded->best_effort_timestamp;
+    if (timestamp != AV_NOPTS_VALUE && timestamp == lastTimestamp) continue;
+    lastTimestamp = timestamp;
+    if (const DecodeOutcome size = PictureSizeOutcome(decoded->width, decoded->height);
+        size != DecodeOutcome::Decoded) {
+      if (outcome != DecodeOutcome::Decoded) outcome = size;
+      continue;
+    }
+    if (!FrameToRgb(*decoded, picture)) continue;
+    outcome = DecodeOutcome::Decoded;
+    if (!frame(picture)) break;
+  }
+  return outcome;
+}
+
+}  // namespace quillane
