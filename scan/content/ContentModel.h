@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "ContentCpuLevel.h"
 #include "ContentScores.h"
 
 namespace quillane {
@@ -16,11 +17,17 @@ class ContentModel {
  public:
   // The loaded model, or null with `error` set to a one-line message naming the file at fault
   // (missing, truncated, not this network). Never throws.
+  // Runs with the kernels of the best level this processor has (ChooseContentCpuLevel).
   static std::shared_ptr<const ContentModel> Load(const std::string& modelJsonPath,
                                                   std::string& error);
+  // With the kernels of `level`; an error when this processor cannot run them.
+  static std::shared_ptr<const ContentModel> Load(const std::string& modelJsonPath,
+                                                  ContentCpuLevel level, std::string& error);
   ~ContentModel();
   ContentModel(const ContentModel&) = delete;
   ContentModel& operator=(const ContentModel&) = delete;
+
+  ContentCpuLevel level() const;
 
   struct Network;
   const Network& network() const { return *network_; }
@@ -30,7 +37,9 @@ class ContentModel {
   std::unique_ptr<Network> network_;
 };
 
-// One thread's classifier: activation buffers of its own over a shared model, allocated once.
+// One thread's classifier: activation buffers of its own over a shared model, allocated once
+// (about 15 MB). Classify puts up to 1 MB of matrix blocks on the stack: a thread that
+// classifies needs a stack of at least 2 MB (Windows gives new threads 1 MB unless asked).
 class ContentClassifier {
  public:
   explicit ContentClassifier(std::shared_ptr<const ContentModel> model);

@@ -1,0 +1,81 @@
+#include <cmath>
+
+#include "ContentModel.h"
+#include "ContentNetwork.h"
+
+namespace quillane {
+
+struct ContentClassifier::Buffers {
+  std::vector<std::vector<float>> activations;
+  std::vector<float> scratch;
+};
+
+ContentClassifier::ContentClassifier(std::shared_ptr<const ContentModel> model)
+    : model_(std::move(model)), buffers_(std::make_unique<Buffers>()) {
+  const ContentModel::Network& network = model_->network();
+  buffers_->activations.assign(network.bufferCount, std::vector<float>(network.bufferFloats));
+  buffers_->scratch.resize(network.scratchFloats);
+}
+
+ContentClassifier::~ContentClassifier() = default;
+
+ContentScores ContentClassifier::Classify(const float* input) {
+  using StepKind = ContentModel::Network::StepKind;
+  const ContentModel::Network& network = model_->network();
+  const ContentKernels& kernels = *network.kernels;
+  std::vector<std::vector<float>>& buffers = buffers_->activations;
+
+  // The picture comes pixel by pixel; the network reads it plane by plane.
+  constexpr size_t kArea = size_t{kContentInputSide} * kContentInputSide;
+  float* planes = buffers[network.inputBuffer].data();
+  for (size_t p = 0; p < kArea; ++p)
+    for (size_t c = 0; c < 3; ++c) planes[c * kArea + p] = input[p * 3 + c];
+
+  for (const ContentModel::Network::Step& step : network.steps) {
+    const ConvolutionShape& s = step.shape;
+    const float* in = buffers[step.input].data();
+    float* out = buffers[step.output].data();
+    switch (step.kind) {
+      case StepKind::Pointwise:
+        kernels.pointwise(in, s.inChannels, s.inHeight * s.inWidth, step.weights.data(),
+                          step.bias.data(), s.outChannels, step.clamp, out);
+        break;
+      case StepKind::Convolution:
+        kernels.convolution(s, in, step.weights.data(), step.bias.data(), step.clamp,
+                            buffers_->scratch.data(), out);
+        break;
+      case StepKind::Depthwise3x3:
+        kernels.depthwise3x3(s, in, step.weights.data(), step.bias.data(), step.clamp, out);
+        break;
+      case StepKind::Add:
+        kernels.add(in, buffers[step.secondInput].data(),
+                    static_cast<size_t>(s.inChannels) * s.inHeight * s.inWidth, out);
+        break;
+      case StepKind::AverageAll:
+        kernels.averageAll(in, s.inChannels, s.inHeight * s.inWidth, out);
+        break;
+      case StepKind::Dense:
+        kernels.dense(in, s.inChannels, step.weights.data(), step.bias.data(), s.outChannels,
+                      step.clamp, out);
+        break;
+    }
+    if (step.softmax) {
+      // As TensorFlow.js: shifted by the largest logit, exponentials in double precision.
+      float largest = out[0];
+      for (int i = 1; i < s.outChannels; ++i) largest = std::max(largest, out[i]);
+      double sum = 0;
+      for (int i = 0; i < s.outChannels; ++i) {
+        out[i] = static_cast<float>(std::exp(static_cast<double>(out[i] - largest)));
+        sum += out[i];
+      }
+      for (int i = 0; i < s.outChannels; ++i) out[i] = static_cast<float>(out[i] / sum);
+    }
+  }
+
+  ContentScores scores{};
+  const float* result = buffers[network.outputBuffer].data();
+  for (size_t i = 0; i < kContentClassCount; ++i) scores[i] = result[i];
+  return scores;
+}
+
+}  // namespace quillane

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "ContentKernels.h"
+#include "ContentModel.h"
+
+namespace quillane {
+
+// The network as it runs: the layers with their batch normalisation, activation and padding
+// folded into the convolutions, in order, each reading and writing numbered activation
+// buffers a classifier owns.
+struct ContentModel::Network {
+  enum class StepKind { Pointwise, Convolution, Depthwise3x3, Add, AverageAll, Dense };
+
+  struct Step {
+    StepKind kind = StepKind::Pointwise;
+    int input = 0;
+    int secondInput = -1;  // Add's other term
+    int output = 0;
+    // For every kind: the input's and output's channels and sides (Dense and AverageAll
+    // leave 1×1 outputs).
+    ConvolutionShape shape{};
+    Clamp clamp{};
+    bool softmax = false;  // after the last Dense
+    std::vector<float> weights;
+    std::vector<float> bias;
+  };
+
+  ContentCpuLevel level = ContentCpuLevel::V2;
+  const ContentKernels* kernels = nullptr;
+  std::vector<Step> steps;
+  int inputBuffer = 0;  // the picture, channels first
+  int outputBuffer = 0;
+  int bufferCount = 0;
+  size_t bufferFloats = 0;   // each buffer's size
+  size_t scratchFloats = 0;  // the largest im2col matrix
+};
+
+}  // namespace quillane
