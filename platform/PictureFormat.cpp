@@ -39,10 +39,12 @@ std::optional<BmpHeader> ReadBmpHeader(std::span<const uint8_t> firstBytes) {
   // The file header (14 bytes), then the bitmap header, whose length says which one it is:
   // 12 for the OS/2 one with 16-bit sides, the others with 32-bit sides.
   constexpr size_t kFileHeader = 14;
-  if (!StartsWith(firstBytes, 0, "BM") || firstBytes.size() < kFileHeader + 16) return {};
+  if (!StartsWith(firstBytes, 0, "BM") || firstBytes.size() < kFileHeader + 4) return {};
   const uint32_t fileSize = Little32(firstBytes, 2);
   const uint32_t pixelOffset = Little32(firstBytes, 10);
   const uint32_t headerSize = Little32(firstBytes, kFileHeader);
+  // The fields read below: up to the planes, 16-bit after 32-bit or 16-bit sides.
+  if (firstBytes.size() < kFileHeader + (headerSize == 12 ? 10 : 14)) return {};
   constexpr uint32_t kHeaderSizes[] = {12, 16, 40, 52, 56, 64, 108, 124};
   if (std::find(std::begin(kHeaderSizes), std::end(kHeaderSizes), headerSize) ==
       std::end(kHeaderSizes)) {

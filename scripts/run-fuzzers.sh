@@ -29,6 +29,8 @@ for seeds in "$corpus_root"/*/; do
   case $target in
     fuzz_keyword_file | fuzz_keyword_matcher) max_len=256 ;;
     fuzz_file_masks) max_len=512 ;;
+    # Room for a 64x64 BMP of 24-bit pixels, the largest seed.
+    fuzz_picture_decoding) max_len=16384 ;;
     *) max_len=4096 ;;
   esac
   echo "== $target: ${seconds}s from $(ls "$corpus" | wc -l) seeds, inputs up to $max_len bytes"

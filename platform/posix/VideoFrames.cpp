@@ -135,7 +135,7 @@ bool DecodeNextFrame(AVFormatContext* format, int stream, AVCodecContext* codec,
 int64_t StreamDuration(const AVFormatContext* format, const AVStream* stream) {
   if (stream->duration > 0 && stream->duration != AV_NOPTS_VALUE) return stream->duration;
   if (format->duration > 0 && format->duration != AV_NOPTS_VALUE) {
-    return av_rescale_q(format->duration, AV_TIME_BASE_Q, stream->time_base);
+    return av_rescale_q(format->duration, AVRational{1, AV_TIME_BASE}, stream->time_base);
   }
   return 0;
 }

@@ -1,0 +1,24 @@
+// DecodePicture and SniffContent on any bytes: neither may crash, hang or leak, and a decoded
+// picture keeps every promise of the interface: rows that fill the buffer exactly, no more
+// pixels than allowed, and first bytes that the sniffing takes for a picture.
+
+#include "ContentKind.h"
+#include "FuzzSupport.h"
+#include "PictureDecoding.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace quillane;
+  const std::span<const uint8_t> bytes(data, size);
+  const ContentKind kind = SniffContent(bytes.first(std::min(size, kContentSniffBytes)));
+  RgbPicture picture;
+  const DecodeOutcome outcome = DecodePicture(bytes, 224, picture);
+  if (outcome != DecodeOutcome::Decoded) {
+    FUZZ_CHECK(picture.width == 0 && picture.height == 0 && picture.rgb.empty());
+    return 0;
+  }
+  FUZZ_CHECK(kind == ContentKind::Picture);
+  FUZZ_CHECK(picture.width > 0 && picture.height > 0);
+  FUZZ_CHECK(uint64_t{picture.width} * picture.height <= kLargestPicturePixels);
+  FUZZ_CHECK(picture.rgb.size() == size_t{picture.width} * picture.height * 3);
+  return 0;
+}
