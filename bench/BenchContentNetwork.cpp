@@ -134,10 +134,9 @@ int main(int argc, char** argv) {
     }
   }
   const double mine = Median(oursMs), other = Median(theirsMs);
-  const char* level = getenv("QUILLANE_CPU_LEVEL");
-  printf("one thread, %d rounds; CPU level %s; OpenCV %s with AVX %s, AVX2 %s, FMA3 %s\n", rounds,
-         level ? level : "(default)", CV_VERSION, OnOff(CV_CPU_AVX), OnOff(CV_CPU_AVX2),
-         OnOff(CV_CPU_FMA3));
+  printf("one thread, %d rounds; ours on %s; OpenCV %s with AVX %s, AVX2 %s, FMA3 %s\n", rounds,
+         std::string(ContentCpuLevelName(model->level())).c_str(), CV_VERSION, OnOff(CV_CPU_AVX),
+         OnOff(CV_CPU_AVX2), OnOff(CV_CPU_FMA3));
   printf("  ours    median %7.2f ms per picture\n", mine);
   printf("  OpenCV  median %7.2f ms per picture\n", other);
   printf("  ours / OpenCV: %.2fx\n", mine / other);

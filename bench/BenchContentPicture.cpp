@@ -60,8 +60,9 @@ int main(int argc, char** argv) {
     classifyMs.push_back(ms(prepared, classified));
     wholeMs.push_back(ms(start, classified));
   }
-  printf("%s: %zu bytes, decoded at %ux%u; median of %d runs, one thread\n", argv[2], bytes.size(),
-         picture.width, picture.height, runs);
+  printf("%s: %zu bytes, decoded at %ux%u; median of %d runs, one thread, %s\n", argv[2],
+         bytes.size(), picture.width, picture.height, runs,
+         std::string(ContentCpuLevelName(model->level())).c_str());
   printf("  read %.2f ms, decode %.2f ms, prepare %.2f ms, classify %.2f ms\n", Median(readMs),
          Median(decodeMs), Median(prepareMs), Median(classifyMs));
   printf("  whole %.2f ms (target: at most 30 ms)\n", Median(wholeMs));
