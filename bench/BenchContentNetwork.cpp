@@ -6,7 +6,6 @@
 #include <stdlib.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <opencv2/core.hpp>
 #include <opencv2/core/utility.hpp>
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchClock.h"
 #include "ContentBenchInput.h"
 #include "ContentModel.h"
 
@@ -43,14 +43,6 @@ std::vector<float> RampInput(int seed) {
         input[(y * kSide + x) * 3 + c] =
             0.5f + 0.5f * std::sin(0.03f * (x * (c + 1) + y * (seed + 2)) + seed);
   return input;
-}
-
-template <typename Run>
-double Milliseconds(Run&& run) {
-  const auto start = std::chrono::steady_clock::now();
-  run();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-      .count();
 }
 
 const char* OnOff(int feature) { return cv::checkHardwareSupport(feature) ? "on" : "off"; }
@@ -117,14 +109,20 @@ int main(int argc, char** argv) {
     ours.Classify(inputs[0].data());
     runTheirs(0);
   }
-  std::vector<double> oursMs, theirsMs;
+  std::vector<double> oursWall, oursCpu, theirsWall, theirsCpu;
   for (int round = 0; round < rounds; ++round) {
     const size_t i = round % inputs.size();
-    // Who goes first alternates, so neither always follows the other's cache traffic.
     auto timeOurs = [&] {
-      oursMs.push_back(Milliseconds([&] { ours.Classify(inputs[i].data()); }));
+      const Took took = TimeCall([&] { ours.Classify(inputs[i].data()); });
+      oursWall.push_back(took.wallMs);
+      oursCpu.push_back(took.cpuMs);
     };
-    auto timeTheirs = [&] { theirsMs.push_back(Milliseconds([&] { runTheirs(i); })); };
+    auto timeTheirs = [&] {
+      const Took took = TimeCall([&] { runTheirs(i); });
+      theirsWall.push_back(took.wallMs);
+      theirsCpu.push_back(took.cpuMs);
+    };
+    // Who goes first alternates, so neither always follows the other's cache traffic.
     if (round % 2) {
       timeOurs();
       timeTheirs();
@@ -133,12 +131,14 @@ int main(int argc, char** argv) {
       timeOurs();
     }
   }
-  const double mine = Median(oursMs), other = Median(theirsMs);
   printf("one thread, %d rounds; ours on %s; OpenCV %s with AVX %s, AVX2 %s, FMA3 %s\n", rounds,
          std::string(ContentCpuLevelName(model->level())).c_str(), CV_VERSION, OnOff(CV_CPU_AVX),
          OnOff(CV_CPU_AVX2), OnOff(CV_CPU_FMA3));
-  printf("  ours    median %7.2f ms per picture\n", mine);
-  printf("  OpenCV  median %7.2f ms per picture\n", other);
-  printf("  ours / OpenCV: %.2fx\n", mine / other);
+  printf("  median ms per picture    wall   thread CPU\n");
+  const double wall[] = {Median(oursWall), Median(theirsWall)};
+  const double cpu[] = {Median(oursCpu), Median(theirsCpu)};
+  printf("  ours                  %7.2f   %7.2f\n", wall[0], cpu[0]);
+  printf("  OpenCV                %7.2f   %7.2f\n", wall[1], cpu[1]);
+  printf("  ours / OpenCV         %7.2fx  %7.2fx\n", wall[0] / wall[1], cpu[0] / cpu[1]);
   return 0;
 }

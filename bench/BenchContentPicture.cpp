@@ -4,10 +4,11 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "BenchClock.h"
 #include "ContentBenchInput.h"
 #include "ContentInput.h"
 #include "ContentModel.h"
@@ -28,43 +29,47 @@ int main(int argc, char** argv) {
   ContentClassifier classifier(model);
   const int runs = getenv("RUNS") ? atoi(getenv("RUNS")) : 15;
 
-  using Clock = std::chrono::steady_clock;
-  auto ms = [](Clock::time_point from, Clock::time_point to) {
-    return std::chrono::duration<double, std::milli>(to - from).count();
-  };
-  std::vector<double> readMs, decodeMs, prepareMs, classifyMs, wholeMs;
   std::vector<uint8_t> bytes;
-  std::vector<float> input;
   RgbPicture picture;
+  std::vector<float> input;
+  DecodeOutcome outcome = DecodeOutcome::Decoded;
+  bool read = true;
+  // The steps in order; each one's wall times, and the sums of a run.
+  constexpr int kSteps = 4;
+  const char* names[kSteps] = {"read", "decode", "prepare", "classify"};
+  const std::function<void()> steps[kSteps] = {
+      [&] { read = ReadWholeFile(argv[2], bytes); },
+      [&] { outcome = DecodePicture(bytes, kContentInputSide, picture); },
+      [&] { PrepareContentInput(picture, input); },
+      [&] { classifier.Classify(input.data()); },
+  };
+  std::vector<double> stepMs[kSteps], wholeWall, wholeCpu;
   // One run more than counted: the first warms the caches and the buffers.
   for (int run = 0; run <= runs; ++run) {
-    const auto start = Clock::now();
-    if (!ReadWholeFile(argv[2], bytes)) {
-      fprintf(stderr, "%s: cannot be read\n", argv[2]);
-      return 2;
+    Took whole;
+    for (int step = 0; step < kSteps; ++step) {
+      const Took took = TimeCall(steps[step]);
+      if (!read || outcome != DecodeOutcome::Decoded) {
+        fprintf(stderr, "%s: %s\n", argv[2], read ? "not decoded" : "cannot be read");
+        return 2;
+      }
+      stepMs[step].push_back(took.wallMs);
+      whole.wallMs += took.wallMs;
+      whole.cpuMs += took.cpuMs;
     }
-    const auto read = Clock::now();
-    if (DecodePicture(bytes, kContentInputSide, picture) != DecodeOutcome::Decoded) {
-      fprintf(stderr, "%s: not decoded\n", argv[2]);
-      return 2;
-    }
-    const auto decoded = Clock::now();
-    PrepareContentInput(picture, input);
-    const auto prepared = Clock::now();
-    classifier.Classify(input.data());
-    const auto classified = Clock::now();
     if (run == 0) continue;
-    readMs.push_back(ms(start, read));
-    decodeMs.push_back(ms(read, decoded));
-    prepareMs.push_back(ms(decoded, prepared));
-    classifyMs.push_back(ms(prepared, classified));
-    wholeMs.push_back(ms(start, classified));
+    wholeWall.push_back(whole.wallMs);
+    wholeCpu.push_back(whole.cpuMs);
   }
   printf("%s: %zu bytes, decoded at %ux%u; median of %d runs, one thread, %s\n", argv[2],
          bytes.size(), picture.width, picture.height, runs,
          std::string(ContentCpuLevelName(model->level())).c_str());
-  printf("  read %.2f ms, decode %.2f ms, prepare %.2f ms, classify %.2f ms\n", Median(readMs),
-         Median(decodeMs), Median(prepareMs), Median(classifyMs));
-  printf("  whole %.2f ms (target: at most 30 ms)\n", Median(wholeMs));
+  printf(" ");
+  for (int step = 0; step < kSteps; ++step) {
+    stepMs[step].erase(stepMs[step].begin());
+    printf(" %s %.2f ms%s", names[step], Median(stepMs[step]), step + 1 < kSteps ? "," : "\n");
+  }
+  printf("  whole %.2f ms wall, %.2f ms thread CPU (target: at most 30 ms)\n", Median(wholeWall),
+         Median(wholeCpu));
   return 0;
 }
