@@ -105,20 +105,26 @@ def main():
             values = [s for s, _ in flagged[package]]
             print("  %-28s %6d  %s" % (package, len(values), "  ".join(
                 "%5d" % sum(v >= t for v in values) for t in THRESHOLDS)))
-    total = len(every)
-    print("  %-28s %6d  %s" % ("all", total, "  ".join(
-        "%5d" % sum(s >= t for s, _ in every) for t in THRESHOLDS)))
-    print("  %-28s %6s  %s" % ("share of all", "", "  ".join(
-        "%4.2f%%" % (100.0 * sum(s >= t for s, _ in every) / total) for t in THRESHOLDS)))
-    # At most ALLOWED_SHARE of the pictures may reach the threshold: it must lie above the
-    # score of the (allowed + 1)-th highest.
-    allowed = int(total * ALLOWED_SHARE)
-    floor = every[allowed][0] if allowed < total else 0.0
-    fitting = [t for t in THRESHOLDS if sum(s >= t for s, _ in every) <= allowed]
-    print("at most %.1f%% (%d of %d) may reach the threshold: any above %.4f; of %s, the smallest "
-          "is %s" % (100 * ALLOWED_SHARE, allowed, total, floor,
-                     "/".join("%.1f" % t for t in THRESHOLDS),
-                     "%.1f" % fitting[0] if fitting else "none"))
+    print("  share reaching t:")
+    # Icon themes hold most of the pictures, many the same drawing at several sizes; the
+    # wallpapers and photographs are judged apart too.
+    groups = {"all": every,
+              "all but icon themes": [v for p, values in flagged.items()
+                                      if not p.endswith("icon-theme") for v in values]}
+    for name, values in groups.items():
+        print("  %-28s %6d  %s" % (name, len(values), "  ".join(
+            "%4.2f%%" % (100.0 * sum(s >= t for s, _ in values) / len(values))
+            for t in THRESHOLDS)))
+    print("at most %.1f%% may reach the threshold:" % (100 * ALLOWED_SHARE))
+    for name, values in groups.items():
+        # The threshold must lie above the score of the (allowed + 1)-th highest.
+        values = sorted((s for s, _ in values), reverse=True)
+        allowed = int(len(values) * ALLOWED_SHARE)
+        floor = values[allowed] if allowed < len(values) else 0.0
+        fitting = [t for t in THRESHOLDS if sum(s >= t for s in values) <= allowed]
+        print("  %s: %d of %d, so any threshold above %.4f; of %s, the smallest is %s" % (
+            name, allowed, len(values), floor, "/".join("%.1f" % t for t in THRESHOLDS),
+            "%.1f" % fitting[0] if fitting else "none"))
     print("highest scores:")
     for value, path in every[:15]:
         print("  %.4f  %s" % (value, path))
