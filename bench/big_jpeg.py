@@ -1,11 +1,13 @@
 #!/usr/bin/python3
-"""Writes a 4000x3000 JPEG made from an ordinary picture: big_jpeg.py OUT.jpg
+"""Writes a 4000x3000 JPEG made from an ordinary picture: big_jpeg.py OUT.jpg [GRAIN]
 
-The picture is python3-skimage's photograph of a cat (chelsea.png), enlarged bicubically, with
-a fixed grain added so that it holds as much detail as a camera's 12-megapixel photograph
-(about 4 MB; the enlargement alone compresses to a fifth of that, and a JPEG's size is most of
-its decoding time at the smallest DCT scale), saved at quality 90 with 4:2:0 chroma, as a
-camera would. Needs Debian's python3-pil, python3-numpy and python3-skimage.
+The picture is python3-skimage's photograph of a cat (chelsea.png, 451x300), enlarged
+bicubically and saved at quality 90 with 4:2:0 chroma, as a camera would. Enlarged, it is
+smoother than a photograph taken at that size and compresses to 0.8 MB; GRAIN (default 0) adds
+a fixed grain of that standard deviation in 0..255 steps: 8 brings it to about 4 MB, the size
+of a camera's 12-megapixel photograph. The size matters: at the smallest DCT scale, reading
+the compressed data is most of a JPEG's decoding time. Needs Debian's python3-pil,
+python3-numpy and python3-skimage.
 """
 import os
 import sys
@@ -15,17 +17,18 @@ from PIL import Image
 import skimage
 
 SIZE = (4000, 3000)
-GRAIN = 8  # standard deviation of the added grain, in 0..255 steps
 
 
 def main():
-    if len(sys.argv) != 2:
+    if len(sys.argv) not in (2, 3):
         sys.exit(__doc__)
+    grain = float(sys.argv[2]) if len(sys.argv) == 3 else 0.0
     source = os.path.join(os.path.dirname(skimage.__file__), "data", "chelsea.png")
     with Image.open(source) as picture:
-        big = np.asarray(picture.convert("RGB").resize(SIZE, Image.BICUBIC), np.float32)
-    grain = np.random.default_rng(1).normal(0, GRAIN, big.shape[:2] + (1,)).astype(np.float32)
-    big = Image.fromarray(np.clip(big + grain, 0, 255).astype(np.uint8))
+        big = picture.convert("RGB").resize(SIZE, Image.BICUBIC)
+    if grain:
+        noise = np.random.default_rng(1).normal(0, grain, (SIZE[1], SIZE[0], 1))
+        big = Image.fromarray(np.clip(np.asarray(big) + noise, 0, 255).astype(np.uint8))
     partial = sys.argv[1] + ".partial"
     big.save(partial, "JPEG", quality=90, subsampling="4:2:0")
     os.replace(partial, sys.argv[1])

@@ -16,6 +16,8 @@ model=$here/../third_party/nsfwjs/model.json
 python=/usr/bin/python3
 bin=$build/bench
 mkdir -p "$work"
+# The machine's load, printed beside each figure: on a shared machine it says what they are worth.
+load() { echo "load average $(cut -d' ' -f1-3 /proc/loadavg)"; }
 
 if [ ! -x "$bin/quillane_bench_content_picture" ]; then
   echo "missing $bin/quillane_bench_content_picture: the content check is not in this build" >&2
@@ -36,37 +38,44 @@ if [ -x "$bin/quillane_bench_content_network" ]; then
   onnx=$work/content-$(cat "$here/content_onnx.py" "$model" | sha1sum | cut -c1-12).onnx
   [ -f "$onnx" ] || "$python" "$here/content_onnx.py" "$model" "$onnx"
   echo
-  echo "== The network beside OpenCV's DNN module, one thread each, the best CPU level (uptime:$(uptime | sed 's/.*load average//'))"
+  echo "== The network beside OpenCV's DNN module, one thread each, the best CPU level ($(load))"
   "$bin/quillane_bench_content_network" "$model" "$onnx" "${pictures[@]}"
   echo
-  echo "== The same on x86-64-v2, OpenCV without AVX too (uptime:$(uptime | sed 's/.*load average//'))"
-  QUILLANE_CPU_LEVEL=v2 OPENCV_CPU_DISABLE=AVX,AVX2,FMA3,AVX512F,AVX512_SKX,AVX512_COMMON \
+  echo "== The same on x86-64-v2, OpenCV without AVX too ($(load))"
+  QUILLANE_CPU_LEVEL=v2 OPENCV_CPU_DISABLE=AVX,AVX2,FMA3,AVX512F,AVX512-SKX,AVX512-COMMON,AVX512-CLX,AVX512-CNL,AVX512-ICL \
     "$bin/quillane_bench_content_network" "$model" "$onnx" "${pictures[@]}"
 else
   echo "quillane_bench_content_network not built (OpenCV not found): the network is not timed beside it"
 fi
 
-jpeg=$work/4000x3000.jpg
-[ -f "$jpeg" ] || "$python" "$here/big_jpeg.py" "$jpeg"
-for level in v3 v2; do
-  echo
-  echo "== A 4000x3000 JPEG read, decoded, prepared and classified, $level (uptime:$(uptime | sed 's/.*load average//'))"
-  QUILLANE_CPU_LEVEL=$level "$bin/quillane_bench_content_picture" "$model" "$jpeg"
+# The enlarged picture as it is (0.8 MB), and with the grain that gives it a camera's size.
+jpegs=()
+for grain in 0 8; do
+  jpeg=$work/4000x3000-grain$grain.jpg
+  [ -f "$jpeg" ] || "$python" "$here/big_jpeg.py" "$jpeg" $grain
+  jpegs+=("$jpeg")
+  for level in v3 v2; do
+    echo
+    echo "== A 4000x3000 JPEG (grain $grain) read, decoded, prepared and classified, $level ($(load))"
+    QUILLANE_CPU_LEVEL=$level "$bin/quillane_bench_content_picture" "$model" "$jpeg"
+  done
 done
 # Wine shows the Linux file system as drive Z:.
 wine_path() { local path; path=$(realpath "$1") && printf 'Z:%s' "${path//\//\\}"; }
 windows_bench=$here/../build/windows/bench/quillane_bench_content_picture.exe
 if [ -x "$windows_bench" ]; then
-  echo
-  echo "== The same on Windows, under Wine"
-  bash "$here/../scripts/wine-run.sh" "$here/../build/windows/wineprefix" "$windows_bench" \
-    "$(wine_path "$model")" "$(wine_path "$jpeg")"
+  for jpeg in "${jpegs[@]}"; do
+    echo
+    echo "== The same on Windows, under Wine ($(load))"
+    bash "$here/../scripts/wine-run.sh" "$here/../build/windows/wineprefix" "$windows_bench" \
+      "$(wine_path "$model")" "$(wine_path "$jpeg")"
+  done
 fi
 
 if [ "${SKIP_CONTENT_SCAN:-0}" != 1 ]; then
   if [ -n "$scan" ] && "$scan" --help | grep -q -- --content; then
     echo
-    echo "== quillane-scan --content with one job and two (uptime:$(uptime | sed 's/.*load average//'))"
+    echo "== quillane-scan --content with one job and two ($(load))"
     "$python" "$here/content_scan.py" "$scan" "$work/scan"
   else
     echo "quillane-scan has no --content: the scan's throughput is left out"
