@@ -42,7 +42,7 @@ make_tree "$data"
 [ "${SKIP_SIDE:-0}" = 1 ] || make_tree "$folders_data" --many-folders
 
 if [ "${SKIP_GBENCH:-0}" != 1 ]; then
-  for exe in quillane_bench_matching quillane_bench_keyword_set quillane_bench_walk quillane_bench_window; do
+  for exe in quillane_bench_matching quillane_bench_keyword_set quillane_bench_walk quillane_bench_content quillane_bench_window; do
     if [ ! -x "$build/bench/$exe" ]; then
       echo "missing $build/bench/$exe: build the bench targets first" >&2
       exit 2
@@ -57,6 +57,9 @@ if [ "${SKIP_GBENCH:-0}" != 1 ]; then
   echo
   echo "== Walk (time/file: per examined file; time/entry: per file of a stretch no mask matches)"
   QUILLANE_BENCH_TMP="$cache" "$build/bench/quillane_bench_walk" --benchmark_min_time="${MIN_TIME:-0.5}"
+  echo
+  echo "== Content classifier (one picture on one core, per processor level; the input's resize)"
+  "$build/bench/quillane_bench_content" --benchmark_min_time="${MIN_TIME:-0.5}"
   echo
   echo "== Window scan (wall time per examined file less the 5 ms wait)"
   "$build/bench/quillane_bench_window"

@@ -12,6 +12,7 @@ packages=("$@")
   libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
   nlohmann-json3-dev libcli11-dev
+  libeigen3-dev qemu-user
   libjpeg62-turbo-dev libpng-dev libgif-dev libwebp-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   fonts-noto-cjk

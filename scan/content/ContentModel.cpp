@@ -52,18 +52,27 @@ std::shared_ptr<const ContentModel> ContentModel::Load(const std::string& modelJ
 
 std::shared_ptr<const ContentModel> ContentModel::Load(const std::string& modelJsonPath,
                                                        ContentCpuLevel level, std::string& error) {
-  if (!ProcessorRuns(level)) {
-    error = "this processor lacks the instructions of " + std::string(ContentCpuLevelName(level));
-    return nullptr;
-  }
   std::vector<uint8_t> text;
   if (!ReadWholeFile(modelJsonPath, text, error)) return nullptr;
   const WeightsReader read = [&](const std::string& fileName, std::vector<uint8_t>& bytes,
                                  std::string& readError) {
     return ReadWholeFile(BesideModel(modelJsonPath, fileName), bytes, readError);
   };
-  std::unique_ptr<Network> network = BuildContentNetwork(
-      {reinterpret_cast<const char*>(text.data()), text.size()}, modelJsonPath, read, level, error);
+  return FromText({reinterpret_cast<const char*>(text.data()), text.size()}, modelJsonPath, read,
+                  level, error);
+}
+
+std::shared_ptr<const ContentModel> ContentModel::FromText(std::string_view modelJson,
+                                                           const std::string& modelPath,
+                                                           const WeightsReader& readWeights,
+                                                           ContentCpuLevel level,
+                                                           std::string& error) {
+  if (!ProcessorRuns(level)) {
+    error = "this processor lacks the instructions of " + std::string(ContentCpuLevelName(level));
+    return nullptr;
+  }
+  std::unique_ptr<Network> network =
+      BuildContentNetwork(modelJson, modelPath, readWeights, level, error);
   if (!network) return nullptr;
   return std::shared_ptr<const ContentModel>(new ContentModel(std::move(network)));
 }

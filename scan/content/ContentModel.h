@@ -1,7 +1,11 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "ContentCpuLevel.h"
 #include "ContentScores.h"
@@ -27,6 +31,16 @@ class ContentModel {
   ContentModel(const ContentModel&) = delete;
   ContentModel& operator=(const ContentModel&) = delete;
 
+  // Reads a weights file the manifest names (a plain file name beside model.json) into
+  // `bytes`, or fails with a message naming it.
+  using WeightsReader = std::function<bool(const std::string& fileName, std::vector<uint8_t>& bytes,
+                                           std::string& error)>;
+  // From the text of a model.json already read (`modelPath` names it in messages).
+  static std::shared_ptr<const ContentModel> FromText(std::string_view modelJson,
+                                                      const std::string& modelPath,
+                                                      const WeightsReader& readWeights,
+                                                      ContentCpuLevel level, std::string& error);
+
   ContentCpuLevel level() const;
 
   struct Network;
@@ -38,8 +52,9 @@ class ContentModel {
 };
 
 // One thread's classifier: activation buffers of its own over a shared model, allocated once
-// (about 15 MB). Classify puts up to 1 MB of matrix blocks on the stack: a thread that
-// classifies needs a stack of at least 2 MB (Windows gives new threads 1 MB unless asked).
+// (three activation buffers and an im2col matrix, about 16 MB). Classify puts up to 1 MB of matrix
+// blocks on the stack: a thread that classifies needs a stack of at least 2 MB (Windows gives new
+// threads 1 MB unless asked).
 class ContentClassifier {
  public:
   explicit ContentClassifier(std::shared_ptr<const ContentModel> model);
