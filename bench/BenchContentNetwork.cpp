@@ -131,9 +131,9 @@ int main(int argc, char** argv) {
       timeOurs();
     }
   }
-  printf("one thread, %d rounds; ours on %s; OpenCV %s with AVX %s, AVX2 %s, FMA3 %s\n", rounds,
-         std::string(ContentCpuLevelName(model->level())).c_str(), CV_VERSION, OnOff(CV_CPU_AVX),
-         OnOff(CV_CPU_AVX2), OnOff(CV_CPU_FMA3));
+  printf("one thread, %d rounds; ours on %s; OpenCV %s with AVX %s, AVX2 %s, FMA3 %s, AVX-512 %s\n",
+         rounds, std::string(ContentCpuLevelName(model->level())).c_str(), CV_VERSION,
+         OnOff(CV_CPU_AVX), OnOff(CV_CPU_AVX2), OnOff(CV_CPU_FMA3), OnOff(CV_CPU_AVX_512F));
   printf("  median ms per picture    wall   thread CPU\n");
   const double wall[] = {Median(oursWall), Median(theirsWall)};
   const double cpu[] = {Median(oursCpu), Median(theirsCpu)};
