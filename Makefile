@@ -13,7 +13,9 @@ configure: deps
 build: configure
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
-run: build
+# Only the window program and its keyword file: the tests and benchmarks are not needed to try it.
+run: configure
+	cmake --build --preset $(PRESET) -j $(JOBS) --target quillane
 	./build/$(PRESET)/app/quillane
 
 test: build
@@ -71,8 +73,12 @@ test-asan: deps
 # same tree that supplies the character data and the keyword file: the .exe files and
 # Database_Official_Dic.dll land in build/windows/app. windows-test runs the Windows test suites
 # under Wine, in a Wine prefix of its own (build/windows/wineprefix). icoutils makes the programs'
-# icon, nsis the setup program, xdotool finds the installed program's window.
-WINDOWS_DEPS = g++-mingw-w64-x86-64-posix wine wine64 googletest icoutils nsis xdotool
+# icon, nsis the setup program, xdotool finds the installed program's window. Wine's Media
+# Foundation reads videos through the building machine's GStreamer: its demuxers (base, good,
+# ugly for ASF) and libav's decoders. python3 compares the two systems' content scores.
+WINDOWS_DEPS = g++-mingw-w64-x86-64-posix wine wine64 googletest icoutils nsis xdotool \
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly gstreamer1.0-libav \
+  python3
 .PHONY: windows windows-test windows-installer windows-installer-check
 windows: deps
 	bash scripts/install-deps.sh $(WINDOWS_DEPS)

@@ -6,6 +6,8 @@ include(GNUInstallDirs)
 set(QUILLANE_PROGRAM_DIR ${CMAKE_INSTALL_LIBDIR}/quillane)
 install(TARGETS quillane quillane-scan quillane-sigtool RUNTIME DESTINATION ${QUILLANE_PROGRAM_DIR})
 install(FILES ${CMAKE_BINARY_DIR}/app/Database_Official_Dic.dll DESTINATION ${QUILLANE_PROGRAM_DIR})
+install(FILES ${QUILLANE_CONTENT_MODEL_FILES}
+        DESTINATION ${QUILLANE_PROGRAM_DIR}/${QUILLANE_CONTENT_MODEL_FOLDER})
 
 set(link_dir ${CMAKE_BINARY_DIR}/command-links)
 file(MAKE_DIRECTORY ${link_dir})
@@ -52,6 +54,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 # Libraries are found by dpkg-shlibdeps; data and plugins the program needs at run time are named.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libopencc-data, qt6-qpa-plugins, fonts-noto-cjk")
+# qt6-translations-l10n puts Qt's own texts in the window (the memo's edit menu, dialog buttons)
+# in Chinese; bash-completion reads the completion of the terminal tools.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libopencc-data, qt6-qpa-plugins, qt6-translations-l10n, fonts-noto-cjk")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "bash-completion")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 include(CPack)

@@ -4,6 +4,7 @@
 
 #include "AddressOpener.h"
 #include "Application.h"
+#include "ChosenFolder.h"
 #include "FileMasks.h"
 #include "FolderScan.h"
 #include "LinkSettings.h"
@@ -154,6 +155,7 @@ void TForm1::WireEvents() {
   WireClick(Button3, [this] { Button3Click(Button3); });
   WireClick(Label2, [this] { Label2Click(Label2); });
   WireClick(Label5, [this] { Label5Click(Label5); });
+  MemoHits = std::make_unique<HitActions>(*this);
 }
 
 void TForm1::FormCreate(TControl*) {
@@ -181,8 +183,14 @@ void TForm1::Button2Click(TControl*) {
 
 void TForm1::Button_StatScanClick(TControl*) {
   StopRequest = u"";
+  TakeTypedFolder(*cbb1);
+  const std::string folder = cbb1->Path();
+  if (const std::u16string problem = UnscannableFolderText(folder); !problem.empty()) {
+    ScanLable->SetCaption(problem);
+    return;
+  }
   WindowScanHost host(*this);
-  ScanFolder(host, MakeScanPath(cbb1->Path()), ScanFileMasks, true);
+  ScanFolder(host, MakeScanPath(folder), ScanFileMasks, true);
 }
 
 void TForm1::Button_StopScanClick(TControl*) { StopRequest = u"stop"; }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "Button.h"
 #include "Edit.h"
 #include "Form.h"
 #include "GroupBox.h"
+#include "HitActions.h"
 #include "Image.h"
 #include "Label.h"
 #include "ListBox.h"
@@ -68,6 +70,9 @@ class TForm1 : public TForm {
   void Button1Click(TControl* Sender);
   void Label2Click(TControl* Sender);
   void Button3Click(TControl* Sender);
+
+  // What the user can do with the hit lines of mmo1.
+  std::unique_ptr<HitActions> MemoHits;
 
  private:
   void CreateComponents();

@@ -38,7 +38,9 @@ bool WindowScanHost::ContainsAnyKeyword(std::u16string_view foldedPath) {
 }
 
 void WindowScanHost::ReportHit(const ScanPath& file) {
-  form_.mmo1->AppendLine(Utf8ToUtf16(kHitLinePrefix) + OneLine(file.text));
+  const std::u16string line = Utf8ToUtf16(kHitLinePrefix) + OneLine(file.text);
+  form_.MemoHits->Remember(line, file);
+  form_.mmo1->AppendLine(line);
 }
 
 void WindowScanHost::WaitAfterFile() { DelayWithMessages(Application->Messages(), 5); }

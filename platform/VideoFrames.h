@@ -7,9 +7,6 @@
 
 namespace quillane {
 
-// Whether this build reads videos at all; where it does not, videos are "not checked".
-bool VideoFramesSupported();
-
 // Decodes up to `count` frames spread over the video's length, seeking to key frames (never
 // decoding the whole file), and hands each to `frame`, which returns false to stop early.
 // Decoded when at least one frame was handed over; the frame sizes follow the picture rules

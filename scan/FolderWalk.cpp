@@ -10,7 +10,11 @@ namespace quillane {
 
 FolderWalk::FolderWalk(ScanHost& host, std::u16string_view masks, WalkRules rules,
                        size_t handleBudget)
-    : host_(host), masks_(masks), rules_(rules), handleBudget_(handleBudget) {}
+    : host_(host),
+      checksContent_(host.ChecksContent()),
+      masks_(masks),
+      rules_(rules),
+      handleBudget_(handleBudget) {}
 
 OpenedFolder OpenWalkRoot(ScanHost& host, const ScanPath& path) {
   OpenedFolder folder = OpenFolder(path.native);
@@ -64,6 +68,9 @@ void FolderWalk::Run() {
     } else if (masks_.DecidedByName() ? masks_.NameMatches(name) : MatchesEntryText(name)) {
       if (path_.text.size() == level.textLength) AppendUtf8AsUtf16(name, path_.text);
       if (!ExamineFile()) Pop();
+    } else if (checksContent_ && !level.listing.IsFolder(index)) {
+      if (path_.text.size() == level.textLength) AppendUtf8AsUtf16(name, path_.text);
+      if (!CheckContent()) Pop();
     }
   }
 }
@@ -196,10 +203,19 @@ bool FolderWalk::ExamineFile() {
   const Level& level = levels_[depth_ - 1];
   folded_.resize(level.foldedLength);
   AppendSimplifiedChinese(std::u16string_view(path_.text).substr(level.textLength), folded_);
-  if (host_.ContainsAnyKeyword(folded_)) host_.ReportHit(path_);
+  const bool hit = host_.ContainsAnyKeyword(folded_);
+  if (checksContent_) host_.CheckContent(path_, hit);
+  if (hit) host_.ReportHit(path_);
   host_.WaitAfterFile();
   host_.CountExaminedFile();
   host_.ShowFileDone();
+  return true;
+}
+
+// A file the masks pass over, seen only by the content check.
+bool FolderWalk::CheckContent() {
+  if (host_.StopRequested()) return false;
+  host_.CheckContent(path_, false);
   return true;
 }
 

@@ -86,8 +86,10 @@ class FolderWalk {
   const FolderHandle* HandleOf(size_t index);
   void KeepWithinBudget(size_t keep);
   bool ExamineFile();
+  bool CheckContent();
 
   ScanHost& host_;
+  const bool checksContent_;
   FileMaskSet masks_;
   WalkRules rules_;
   uint64_t fileSystem_ = 0;

@@ -60,6 +60,9 @@ class WorkQueue {
     return waiting_.load(std::memory_order_relaxed) == 0 &&
            running_.load(std::memory_order_relaxed) < threads_;
   }
+  // Whether a picture to judge may wait here: a few keep every thread busy in a folder of
+  // pictures, where judging dwarfs the cost of a hand-over.
+  bool TakesMoreContent() const { return waiting_.load(std::memory_order_relaxed) < threads_; }
 
  private:
   const size_t threads_;
@@ -99,7 +102,10 @@ constexpr size_t kLongestPathHandedOver = 4096;
 // A walking thread's host: hits and counts become events of the task being walked.
 class RecordingHost : public ScanHost {
  public:
-  explicit RecordingHost(Shared& shared) : shared_(shared), keywords_(shared.host.Keywords()) {}
+  explicit RecordingHost(Shared& shared)
+      : shared_(shared),
+        keywords_(shared.host.Keywords()),
+        content_(shared.host.ChecksContent() ? shared.host.MakeContentChecker() : nullptr) {}
 
   void StartTask(WalkTask& task) { task_ = &task; }
   void Record(WalkEvent event) {
@@ -122,12 +128,43 @@ class RecordingHost : public ScanHost {
     return lastMatch_.has_value();
   }
   void ReportHit(const ScanPath& file) override { hit_ = file; }
+  bool ChecksContent() const override { return content_ != nullptr; }
+  void CheckContent(const ScanPath& file, bool keywordHit) override {
+    const ContentKind kind = content_->Identify(file.native);
+    if (kind == ContentKind::None) return;
+    if (shared_.queue.TakesMoreContent()) {
+      std::optional<uint32_t> keyword;
+      if (keywordHit) keyword = static_cast<uint32_t>(*lastMatch_);
+      auto task = std::make_unique<WalkTask>(file, ContentJob{kind, keyword});
+      shared_.queue.Push(task.get());
+      Record(walk_event::Subtask{std::move(task)});
+      hitHandedOver_ = keywordHit;
+      return;
+    }
+    ContentVerdict verdict = Judge(file, kind);
+    if (keywordHit)
+      hitContent_ = verdict;
+    else
+      Record(walk_event::ContentChecked{file, verdict});
+  }
+  // A file another thread handed over: its verdict, and its hit when it is one.
+  void JudgeHandedOver(const WalkTask& task) {
+    ContentVerdict verdict = Judge(task.path, task.content->kind);
+    if (task.content->keyword)
+      Record(walk_event::Hit{task.path, *task.content->keyword, verdict});
+    else
+      Record(walk_event::ContentChecked{task.path, verdict});
+  }
   void WaitAfterFile() override {}
   // A hit is recorded with its count, so that a stop can never come between the two.
   void CountExaminedFile() override {
-    if (hit_) {
-      Record(walk_event::Hit{std::move(*hit_), static_cast<uint32_t>(*lastMatch_)});
+    if (hit_ && hitHandedOver_) {  // recorded, and counted, by the task that judges it
       hit_.reset();
+      hitHandedOver_ = false;
+    } else if (hit_) {
+      Record(walk_event::Hit{std::move(*hit_), static_cast<uint32_t>(*lastMatch_), hitContent_});
+      hit_.reset();
+      hitContent_.reset();
     } else if (auto* run =
                    events_.empty() ? nullptr : std::get_if<walk_event::Examined>(&events_.back())) {
       ++run->files;
@@ -138,10 +175,17 @@ class RecordingHost : public ScanHost {
   void ShowFileDone() override {}
 
  private:
+  ContentVerdict Judge(const ScanPath& file, ContentKind kind) {
+    return content_->Judge(file.native, kind, [this] { return StopRequested(); });
+  }
+
   Shared& shared_;
   CompiledKeywordSet keywords_;  // each thread its own: it keeps working buffers
   std::optional<size_t> lastMatch_;
   std::optional<ScanPath> hit_;  // the file under examination, when it is a hit
+  std::unique_ptr<ContentChecker> content_;
+  std::optional<ContentVerdict> hitContent_;  // the content check's verdict on hit_
+  bool hitHandedOver_ = false;                // hit_ is judged, and recorded, by a task
   WalkTask* task_ = nullptr;
   std::vector<WalkEvent> events_;
 };
@@ -188,7 +232,10 @@ void WalkTasks(Shared& shared, uint64_t fileSystem, size_t handleBudget) {
   TaskWalk walk(host, shared, handleBudget);
   while (WalkTask* task = shared.queue.Pop()) {
     host.StartTask(*task);
-    walk.WalkOpened(std::move(task->folder), task->path, fileSystem);
+    if (task->content)
+      host.JudgeHandedOver(*task);
+    else
+      walk.WalkOpened(std::move(task->folder), task->path, fileSystem);
     host.FinishTask();
     shared.queue.Done();
   }
@@ -275,8 +322,10 @@ class Replay {
     if (auto* examined = std::get_if<walk_event::Examined>(&event)) {
       host_.CountExaminedFiles(examined->files);
     } else if (auto* hit = std::get_if<walk_event::Hit>(&event)) {
-      host_.ReportHit(hit->file, hit->keyword);
+      host_.ReportHit(hit->file, hit->keyword, hit->content);
       host_.CountExaminedFiles(1);
+    } else if (auto* checked = std::get_if<walk_event::ContentChecked>(&event)) {
+      host_.ReportContent(checked->file, checked->verdict);
     } else if (auto* unlisted = std::get_if<walk_event::NotListed>(&event)) {
       if (!unlisted->firstMet || met_.Insert(*unlisted->firstMet))
         host_.FolderNotListed(unlisted->folder, unlisted->error);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "CompiledKeywordSet.h"
+#include "ContentCheck.h"
 #include "FolderWalk.h"
 #include "ScanHost.h"
 
@@ -19,8 +20,14 @@ class ParallelWalkHost : public ScanHost {
 
   // The keyword test; each thread works with a copy of its own.
   virtual const CompiledKeywordSet& Keywords() const = 0;
-  // A hit a thread found, with the list position of the first keyword it matched.
-  virtual void ReportHit(const ScanPath& file, size_t keyword) = 0;
+  // A hit a thread found, with the list position of the first keyword it matched, and the
+  // verdict of the content check when there is one.
+  virtual void ReportHit(const ScanPath& file, size_t keyword,
+                         const std::optional<ContentVerdict>& content) = 0;
+  // A picture or video the content check saw that is not a keyword hit.
+  virtual void ReportContent(const ScanPath& /*file*/, const ContentVerdict& /*verdict*/) {}
+  // A content check for one walking thread, when ChecksContent(); called on that thread.
+  virtual std::unique_ptr<ContentChecker> MakeContentChecker() const { return nullptr; }
   virtual void CountExaminedFiles(uint64_t files) = 0;
   // A stop the walking threads read too, so it must be safe to read from any thread.
   virtual bool InterruptRequested() const = 0;

@@ -32,6 +32,12 @@ class ScanHost {
   // A folder that exists but could not be listed, or whose listing broke off (the system's
   // error number); the walk goes on without it. Hosts that report nothing ignore it.
   virtual void FolderNotListed(const ScanPath& /*folder*/, int /*error*/) {}
+
+  // The content check, for hosts that run one: every regular file of the walk then goes to
+  // CheckContent, whatever its name; a file the masks select goes after its keyword test
+  // (`keywordHit`) and before its ReportHit.
+  virtual bool ChecksContent() const { return false; }
+  virtual void CheckContent(const ScanPath& /*file*/, bool /*keywordHit*/) {}
 };
 
 }  // namespace quillane

@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "ContentVerdict.h"
 #include "FolderHandle.h"
 #include "ScanHost.h"
 
@@ -27,6 +28,12 @@ struct Examined {
 struct Hit {  // one examined file
   ScanPath file;
   uint32_t keyword;  // list position of the first keyword it matched
+  std::optional<ContentVerdict> content;
+};
+// A picture or video the content check saw, not a keyword hit.
+struct ContentChecked {
+  ScanPath file;
+  ContentVerdict verdict;
 };
 struct NotListed {
   ScanPath folder;
@@ -45,17 +52,26 @@ struct Revisit {
 };
 }  // namespace walk_event
 
-using WalkEvent =
-    std::variant<walk_event::Entered, walk_event::Left, walk_event::Examined, walk_event::Hit,
-                 walk_event::NotListed, walk_event::Subtask, walk_event::Revisit>;
+using WalkEvent = std::variant<walk_event::Entered, walk_event::Left, walk_event::Examined,
+                               walk_event::Hit, walk_event::NotListed, walk_event::Subtask,
+                               walk_event::Revisit, walk_event::ContentChecked>;
 
-// A subtree to walk on some thread, and the events of that walk, handed over as they come.
+// A picture or video handed to another thread to be judged.
+struct ContentJob {
+  ContentKind kind;
+  std::optional<uint32_t> keyword;  // when the file is a keyword hit: the hit comes with it
+};
+
+// A subtree to walk on some thread, or one file to judge, and the events of that work, handed
+// over as they come.
 struct WalkTask {
   WalkTask(OpenedFolder openedFolder, ScanPath folderPath)
       : folder(std::move(openedFolder)), path(std::move(folderPath)) {}
+  WalkTask(ScanPath file, ContentJob job) : path(std::move(file)), content(job) {}
 
   OpenedFolder folder;
-  ScanPath path;
+  ScanPath path;  // of the folder, or of the file to judge
+  std::optional<ContentJob> content;
 
   // Adds `events` (emptied) to what the reader can take; `finished`: nothing more will come.
   void Publish(std::vector<WalkEvent>& events, bool finished);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks the built Debian package with Debian's own tools (lintian, appstreamcli,
 # desktop-file-validate), installs it on this machine and checks that the installed program
-# starts and shows its window, that the installed terminal scanner finds its keyword file, and
-# that the manual pages and the bash completion are where man and bash look.
+# starts and shows its window, that the installed terminal scanner finds its keyword file, that
+# the content check's model is installed beside the programs, and that the manual pages and the
+# bash completion are where man and bash look.
 # Changes the machine: meant for CI and throw-away machines, run as root.
 set -euo pipefail
 build_dir=${1:?usage: check-package.sh BUILD_DIR}
@@ -16,6 +17,11 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$(realpath "$deb")" x11-u
 
 test -x /usr/bin/quillane
 test -f /usr/lib/quillane/Database_Official_Dic.dll
+# The content check's model beside the programs, as shipped, and named in the copyright file.
+for file in model.json group1-shard1of1 LICENSE; do
+  cmp "/usr/lib/quillane/content-model/$file" "$here/../third_party/nsfwjs/$file"
+done
+grep -q "^Files: usr/lib/quillane/content-model/\*" /usr/share/doc/quillane/copyright
 test -f /usr/share/applications/quillane.desktop
 test -f /usr/share/icons/hicolor/48x48/apps/quillane.png
 bash "$here/check-installed-docs.sh"

@@ -21,8 +21,9 @@ class TApplication {
   TApplication(const TApplication&) = delete;
   TApplication& operator=(const TApplication&) = delete;
 
-  // Starts the window system for this process; later calls find it started.
-  void Initialize();
+  // Starts the window system for this process; later calls find it started. False when the
+  // process has no desktop to show a window on.
+  bool Initialize();
   void SetTitle(std::u16string_view title);
   std::u16string Title() const { return title_; }
 

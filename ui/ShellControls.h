@@ -19,6 +19,9 @@ class TShellTreeView : public TControl {
   // Whether the top level shows lines and expanders.
   bool ShowRoot() const;
   void SetShowRoot(bool show);
+  // Edits the current folder's label in place to `label` and ends the edit with Enter, as the
+  // user does: the folder is renamed, and a chosen folder at or below it follows.
+  void EditLabel(std::u16string_view label);
 };
 
 // The chosen folder as a path the user can type (chosen with Enter) or pick from places;
@@ -32,6 +35,8 @@ class TShellComboBox : public TControl {
   void SetPath(const std::string& path);
   // The text in the box, which only Enter or a pick makes the chosen folder.
   std::u16string Text() const;
+  // That text as the path Enter would choose, in the system's bytes.
+  std::string TypedPath() const;
   void SetText(std::u16string_view text);
 };
 

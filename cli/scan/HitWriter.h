@@ -1,25 +1,42 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
+#include "ContentVerdict.h"
 #include "ScanHost.h"
 
 namespace quillane {
+
+// What the content check saw, when it ran.
+struct ContentTotals {
+  uint64_t pictures = 0;  // classified
+  uint64_t videos = 0;    // classified
+  uint64_t skipped = 0;   // too small, too big or undecodable
+  uint64_t hits = 0;      // content hits that are not keyword hits
+};
 
 struct ScanTotals {
   uint64_t examined = 0;
   uint64_t hits = 0;
   uint64_t unreadableFolders = 0;  // folders passed over because they could not be listed
   bool interrupted = false;
+  std::optional<ContentTotals> content;
 };
 
 // Where the hits of a scan go, in one output format.
 class HitWriter {
  public:
   virtual ~HitWriter() = default;
-  // `keyword` is the first keyword of the list that the path matched.
-  virtual void Hit(const ScanPath& file, std::u16string_view keyword) = 0;
+  // `keyword` is the first keyword of the list that the path matched; `content` the content
+  // check's verdict on the file, when it ran and the file is a picture or video.
+  virtual void Hit(const ScanPath& file, std::u16string_view keyword,
+                   const std::optional<ContentVerdict>& content) = 0;
+  // A file whose content reached the threshold, and no keyword hit.
+  virtual void ContentHit(const ScanPath& file, const ContentVerdict& verdict) = 0;
+  // Any other picture or video the check saw, for formats that list every one.
+  virtual void ContentChecked(const ScanPath& /*file*/, const ContentVerdict& /*verdict*/) {}
   virtual void Summary(const ScanTotals& totals) = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "JsonHitWriter.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "Base64.h"
@@ -16,21 +17,92 @@ void WriteLine(OutputStream& out, const JsonObject& object) {
   out.EndLine();
 }
 
+JsonObject FileRecord(std::string_view type, const ScanPath& file) {
+  return JsonObject{{"type", type}, {"path", Utf16ToUtf8(file.text)}};
+}
+
+// The raw bytes come last, where scripts that know only "path" never look.
+void WriteFileRecord(OutputStream& out, JsonObject& object, const ScanPath& file) {
+  if (!IsValidUtf8(file.native)) object["path_base64"] = EncodeBase64(file.native);
+  WriteLine(out, object);
+}
+
+// Six decimals: the float's own digits would only add noise.
+double Rounded(float probability) { return std::round(probability * 1e6) / 1e6; }
+
+std::string_view KindName(ContentKind kind) {
+  return kind == ContentKind::Video ? "video" : "picture";
+}
+
+std::string_view StatusName(ContentStatus status) {
+  switch (status) {
+    case ContentStatus::Checked:
+      return "checked";
+    case ContentStatus::TooSmall:
+      return "too_small";
+    case ContentStatus::TooBig:
+      return "too_big";
+    case ContentStatus::Undecodable:
+      break;
+  }
+  return "undecodable";
+}
+
+void AddVerdict(JsonObject& object, const ContentVerdict& verdict) {
+  object["kind"] = KindName(verdict.kind);
+  object["status"] = StatusName(verdict.status);
+  if (verdict.status != ContentStatus::Checked) return;
+  object["top_class"] = kContentClassNames[static_cast<size_t>(TopClass(verdict.scores))];
+  object["score"] = Rounded(ExplicitScore(verdict.scores));
+  JsonObject classes = JsonObject::object();
+  for (size_t i = 0; i < kContentClassCount; ++i)
+    classes[std::string(kContentClassNames[i])] = Rounded(verdict.scores[i]);
+  object["classes"] = classes;
+}
+
 }  // namespace
 
-void JsonHitWriter::Hit(const ScanPath& file, std::u16string_view keyword) {
-  JsonObject object{
-      {"type", "hit"}, {"path", Utf16ToUtf8(file.text)}, {"keyword", Utf16ToUtf8(keyword)}};
-  if (!IsValidUtf8(file.native)) object["path_base64"] = EncodeBase64(file.native);
-  WriteLine(out_, object);
+void JsonHitWriter::Hit(const ScanPath& file, std::u16string_view keyword,
+                        const std::optional<ContentVerdict>& content) {
+  JsonObject object = FileRecord("hit", file);
+  if (content_) object["reason"] = "keyword";
+  object["keyword"] = Utf16ToUtf8(keyword);
+  if (content) {
+    JsonObject verdict = JsonObject::object();
+    AddVerdict(verdict, *content);
+    object["content"] = verdict;
+  }
+  WriteFileRecord(out_, object, file);
+}
+
+void JsonHitWriter::ContentHit(const ScanPath& file, const ContentVerdict& verdict) {
+  JsonObject object = FileRecord("hit", file);
+  object["reason"] = "content";
+  AddVerdict(object, verdict);
+  WriteFileRecord(out_, object, file);
+}
+
+void JsonHitWriter::ContentChecked(const ScanPath& file, const ContentVerdict& verdict) {
+  if (!everyFileChecked_) return;
+  JsonObject object = FileRecord("checked", file);
+  AddVerdict(object, verdict);
+  WriteFileRecord(out_, object, file);
 }
 
 void JsonHitWriter::Summary(const ScanTotals& totals) {
-  WriteLine(out_, {{"type", "summary"},
-                   {"examined", totals.examined},
-                   {"hits", totals.hits},
-                   {"unreadable_folders", totals.unreadableFolders},
-                   {"interrupted", totals.interrupted}});
+  JsonObject object{{"type", "summary"},
+                    {"examined", totals.examined},
+                    {"hits", totals.hits},
+                    {"unreadable_folders", totals.unreadableFolders},
+                    {"interrupted", totals.interrupted}};
+  if (totals.content) {
+    const ContentTotals& content = *totals.content;
+    object["content"] = {{"pictures_checked", content.pictures},
+                         {"videos_checked", content.videos},
+                         {"skipped", content.skipped},
+                         {"hits", content.hits}};
+  }
+  WriteLine(out_, object);
 }
 
 }  // namespace quillane

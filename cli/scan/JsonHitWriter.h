@@ -9,15 +9,26 @@ namespace quillane {
 //   {"type":"hit","path":"...","keyword":"..."}  plus "path_base64" (the raw bytes) when the
 //                                                 name is not valid UTF-8
 //   {"type":"summary","examined":N,"hits":M,"unreadable_folders":K,"interrupted":false}
+// With the content check, hits carry "reason" ("keyword" or "content"), a keyword hit that
+// is a picture or video its "content", content hits the verdict's fields (kind, status,
+// top_class, score, classes), every other file checked a "checked" record when asked for,
+// and the summary a "content" object with the check's counts.
 class JsonHitWriter : public HitWriter {
  public:
-  explicit JsonHitWriter(OutputStream& out) : out_(out) {}
+  // `content`: the content check runs; `everyFileChecked`: a record for each file it saw.
+  JsonHitWriter(OutputStream& out, bool content, bool everyFileChecked)
+      : out_(out), content_(content), everyFileChecked_(everyFileChecked) {}
 
-  void Hit(const ScanPath& file, std::u16string_view keyword) override;
+  void Hit(const ScanPath& file, std::u16string_view keyword,
+           const std::optional<ContentVerdict>& content) override;
+  void ContentHit(const ScanPath& file, const ContentVerdict& verdict) override;
+  void ContentChecked(const ScanPath& file, const ContentVerdict& verdict) override;
   void Summary(const ScanTotals& totals) override;
 
  private:
   OutputStream& out_;
+  const bool content_;
+  const bool everyFileChecked_;
 };
 
 }  // namespace quillane

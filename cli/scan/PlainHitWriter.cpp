@@ -1,12 +1,26 @@
 #include "PlainHitWriter.h"
 
+#include "ContentTexts.h"
 #include "ScanTexts.h"
 #include "TerminalEscape.h"
 
 namespace quillane {
 
-void PlainHitWriter::Hit(const ScanPath& file, std::u16string_view) {
+void PlainHitWriter::Hit(const ScanPath& file, std::u16string_view,
+                         const std::optional<ContentVerdict>&) {
   out_.Write(kHitLinePrefix);
+  WritePath(file);
+  out_.EndLine();
+}
+
+void PlainHitWriter::ContentHit(const ScanPath& file, const ContentVerdict& verdict) {
+  out_.Write(kContentHitLinePrefix);
+  WritePath(file);
+  out_.Write(ContentHitNote(verdict.scores));
+  out_.EndLine();
+}
+
+void PlainHitWriter::WritePath(const ScanPath& file) {
   if (escape_) {
     escaped_.clear();
     AppendEscapedForTerminal(file.native, escaped_);
@@ -14,7 +28,6 @@ void PlainHitWriter::Hit(const ScanPath& file, std::u16string_view) {
   } else {
     out_.Write(file.native);
   }
-  out_.EndLine();
 }
 
 }  // namespace quillane

@@ -51,14 +51,16 @@ ProgressLine::ProgressLine(bool enabled, bool clearBeforeOutput)
       clearBeforeOutput_(clearBeforeOutput),
       width_(TerminalColumns(fileno(stderr))) {}
 
-void ProgressLine::Update(uint64_t examined, uint64_t hits, std::u16string_view path) {
+void ProgressLine::Update(uint64_t examined, uint64_t hits, uint64_t checked,
+                          std::u16string_view path) {
   if (!enabled_) return;
   const auto now = std::chrono::steady_clock::now();
   if (now < next_) return;
   next_ = now + kRedrawInterval;
 
-  const std::string counts =
-      "已检查 " + std::to_string(examined) + " 个文件 发现 " + std::to_string(hits) + " 个 ";
+  std::string counts = "已检查 " + std::to_string(examined) + " 个文件 ";
+  if (checked > 0) counts += "识别 " + std::to_string(checked) + " 个图片视频 ";
+  counts += "发现 " + std::to_string(hits) + " 个 ";
   std::string folder;
   AppendEscapedForTerminal(
       Utf16ToUtf8(path.substr(0, path.rfind(static_cast<char16_t>(kFolderSeparator)) + 1)), folder);

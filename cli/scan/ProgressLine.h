@@ -14,8 +14,9 @@ class ProgressLine {
   // `clearBeforeOutput`: stdout shares the screen, so the line is taken away before a hit.
   ProgressLine(bool enabled, bool clearBeforeOutput);
 
-  // Redraws the line when the last drawing is old enough; `path` is the file now examined.
-  void Update(uint64_t examined, uint64_t hits, std::u16string_view path);
+  // Redraws the line when the last drawing is old enough; `path` is the file now examined,
+  // `checked` the pictures and videos whose content was checked (shown when not zero).
+  void Update(uint64_t examined, uint64_t hits, uint64_t checked, std::u16string_view path);
   // Call before writing to stdout.
   void MakeRoomForOutput();
   void Clear();

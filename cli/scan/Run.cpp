@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "ContentModelPath.h"
 #include "Diagnostics.h"
 #include "FileMasks.h"
 #include "FileProbe.h"
@@ -43,6 +44,17 @@ void CheckFolders(const std::vector<std::string>& folders) {
   }
 }
 
+// The content check's counts, in Chinese and English.
+std::string ContentStatusText(const ContentTotals& content) {
+  const std::string pictures = std::to_string(content.pictures);
+  const std::string videos = std::to_string(content.videos);
+  const std::string hits = std::to_string(content.hits);
+  const std::string skipped = std::to_string(content.skipped);
+  return "识别图片" + pictures + "张 视频" + videos + "个 发现可疑内容" + hits + "个 无法识别" +
+         skipped + "个 (" + pictures + " pictures and " + videos + " videos checked, " + hits +
+         " content hits, " + skipped + " skipped)\n";
+}
+
 // The window's status text, and the folders left out when there were any; through the
 // console writer, so that a Windows console shows the Chinese whatever its code page.
 void PrintStatus(const ScanTotals& totals) {
@@ -53,6 +65,7 @@ void PrintStatus(const ScanTotals& totals) {
     const std::string count = std::to_string(totals.unreadableFolders);
     status += "另有" + count + "个文件夹无法读取 (" + count + " folders could not be listed)\n";
   }
+  if (totals.content) status += ContentStatusText(*totals.content);
   WriteAllText(STDERR_FILENO, status);  // a summary that cannot be written has nowhere to go
 }
 
@@ -67,8 +80,18 @@ void WalkEachFolder(Walk& walk, ScanHost& host, const std::vector<std::string>& 
 }
 
 ExitCode Outcome(const ScanTotals& totals) {
-  if (totals.hits > 0) return kHitsFound;
+  if (totals.hits > 0 || (totals.content && totals.content->hits > 0)) return kHitsFound;
   return totals.unreadableFolders > 0 ? kIncomplete : kNothingFound;
+}
+
+// The classifier, loaded before anything is scanned: a model that is missing or broken is an
+// error of the command line's making.
+std::shared_ptr<const ContentModel> LoadContentModel(const ScanOptions& options) {
+  const std::string path = options.contentModel.value_or(DefaultContentModelPath());
+  std::string error;
+  std::shared_ptr<const ContentModel> model = ContentModel::Load(path, error);
+  if (!model) throw ScanFailure("cannot load the content model: " + error);
+  return model;
 }
 
 int Scan(const ScanOptions& options, const KeywordTexts& keywords) {
@@ -76,11 +99,12 @@ int Scan(const ScanOptions& options, const KeywordTexts& keywords) {
   OutputStream out(STDOUT_FILENO, stdoutIsTerminal);
   std::unique_ptr<HitWriter> writer;
   if (options.json)
-    writer = std::make_unique<JsonHitWriter>(out);
+    writer = std::make_unique<JsonHitWriter>(out, options.content, options.contentAll);
   else
     writer = std::make_unique<PlainHitWriter>(out, stdoutIsTerminal);
   ProgressLine progress(options.progress && ::isatty(STDERR_FILENO) == 1, stdoutIsTerminal);
   TerminalScanHost host(keywords, *writer, out, progress);
+  if (options.content) host.CheckContentWith(LoadContentModel(options), options.contentThreshold);
 
   WalkRules rules;
   rules.stopAtFolders = true;

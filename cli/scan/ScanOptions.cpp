@@ -59,6 +59,26 @@ constexpr const char* kFooter =
     "  line break that leaves an empty piece, gives an empty keyword, which matches\n"
     "  every file; each such line gets a warning on stderr.\n"
     "\n"
+    "Content check / 内容识别 (--content):\n"
+    "  Every file whose first bytes say JPEG, PNG, GIF, WebP or BMP, or a video\n"
+    "  (AVI, MP4/MOV, ASF/WMV, MPEG-PS/TS, RealMedia, Matroska, FLV; on Windows\n"
+    "  those that Media Foundation reads) is also classified, whatever its name,\n"
+    "  by a small picture model (nsfwjs MobileNetV2, MIT licence); a video by 5\n"
+    "  frames spread over its length, the highest score counting. When P(Porn) +\n"
+    "  P(Hentai) reaches the threshold the file is listed as\n"
+    "  \"发现可疑内容:PATH (Porn 93%)\"; a keyword hit is listed once, as such.\n"
+    "  Pictures under 64x64 or over 100 megapixels and files that cannot be\n"
+    "  decoded are counted as skipped, never an error. The model judges how a\n"
+    "  picture looks: it misses some, is wrong on some ordinary pictures (see\n"
+    "  the README), and says nothing of text or sound. With --json, hits carry\n"
+    "  \"reason\" (\"keyword\" or \"content\"), content hits \"kind\", \"status\",\n"
+    "  \"top_class\", \"score\" and all five \"classes\"; keyword hits that are\n"
+    "  pictures their \"content\"; --content-all adds a {\"type\":\"checked\"}\n"
+    "  record for every other picture and video; the summary gets \"content\".\n"
+    "  同时识别图片和视频内容 (不看文件名). 色情和成人动漫的概率之和达到阈值时,\n"
+    "  输出 \"发现可疑内容:路径 (Porn 93%)\". 小于 64x64 或无法解码的文件计为跳过.\n"
+    "\n";
+constexpr const char* kFolderHelp =
     "Folders / 文件夹:\n"
     "  Links to folders are followed (not with --no-follow), but each folder is\n"
     "  entered once per run, also across the FOLDERs given, under the first path\n"
@@ -79,6 +99,12 @@ constexpr const char* kFooter =
     "  3    nothing found, but some folders below could not be listed (see the\n"
     "       warnings) / 未发现可疑文件, 但有子文件夹无法读取\n";
 
+std::string ThresholdText(float threshold) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%.2f", threshold);
+  return text;
+}
+
 // Help and version go to stdout, through the console writer so that a Windows console shows
 // the Chinese whatever its code page. A failure to write them is an error like any other, but
 // a reader that went away (a pipe into head) is not.
@@ -96,7 +122,7 @@ std::variant<ScanOptions, ExitCode> ParseScanOptions(int argc, char** argv) {
   bool noFollow = false;
   CLI::App app(kDescription, "quillane-scan");
   app.get_formatter()->column_width(kOptionColumn);
-  app.footer(std::string(kFooter) + kStopStatus);
+  app.footer(std::string(kFooter) + kFolderHelp + kStopStatus);
   app.set_help_flag("-h,--help", "Show this help and exit / 显示帮助");
   app.set_version_flag("--version", QUILLANE_VERSION_TEXT, "Show the version and exit / 显示版本");
   app.add_option("FOLDER", options.folders,
@@ -134,6 +160,26 @@ std::variant<ScanOptions, ExitCode> ParseScanOptions(int argc, char** argv) {
                "examine them as files), as find does by default; a\n"
                "FOLDER that is a link is still entered\n"
                "不进入指向文件夹的链接 (命令行给出的文件夹除外)");
+  auto* content = app.add_flag("--content", options.content,
+                               "Also classify every picture and video, whatever its\n"
+                               "name, and list those that look explicit (see below)\n"
+                               "同时识别图片和视频内容, 列出疑似色情的文件");
+  app.add_option("--content-threshold", options.contentThreshold,
+                 "Score from which a picture is listed, 0 to 1 (default\n" +
+                     ThresholdText(kDefaultContentThreshold) + ") / 判定阈值")
+      ->check(CLI::Range(0.0f, 1.0f).description(""))
+      ->type_name("X")
+      ->needs(content);
+  auto* json = app.get_option("--json");
+  app.add_flag("--content-all", options.contentAll,
+               "With --json, a record for every picture and video\n"
+               "checked, hit or not / 输出每个识别过的文件")
+      ->needs(content)
+      ->needs(json);
+  app.add_option("--content-model", options.contentModel,
+                 "The classifier's model.json, instead of the one beside\n"
+                 "the program / 指定识别模型")
+      ->needs(content);
 
   try {
     app.parse(argc, argv);

@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "ContentVerdict.h"
 #include "ExitCode.h"
 
 namespace quillane {
@@ -19,6 +20,10 @@ struct ScanOptions {
   bool oneFileSystem = false;  // --one-file-system: stay on each folder's file system
   bool followLinks = true;     // not --no-follow
   size_t jobs = 1;             // --jobs: threads that walk
+  bool content = false;        // --content: pictures and videos classified too
+  bool contentAll = false;     // --content-all: a JSON record for every file checked
+  float contentThreshold = kDefaultContentThreshold;
+  std::optional<std::string> contentModel;  // --content-model: another model.json
 };
 
 // The options of the command line, or the exit code when there is nothing to scan: after

@@ -1,5 +1,7 @@
 #include "TerminalScanHost.h"
 
+#include <utility>
+
 #include "Diagnostics.h"
 #include "StopSignal.h"
 
@@ -9,8 +11,15 @@ TerminalScanHost::TerminalScanHost(const KeywordTexts& keywords, HitWriter& writ
                                    const OutputStream& out, ProgressLine& progress)
     : keywords_(keywords), compiled_(keywords), writer_(writer), out_(out), progress_(progress) {}
 
+void TerminalScanHost::CheckContentWith(std::shared_ptr<const ContentModel> model,
+                                        float threshold) {
+  model_ = std::move(model);
+  threshold_ = threshold;
+  totals_.content.emplace();
+}
+
 void TerminalScanHost::ShowPath(std::u16string_view path) {
-  if (!path.empty()) progress_.Update(totals_.examined, totals_.hits, path);
+  if (!path.empty()) UpdateProgress(path);
 }
 
 bool TerminalScanHost::StopRequested() { return InterruptRequested() || out_.Failed(); }
@@ -27,18 +36,63 @@ bool TerminalScanHost::ContainsAnyKeyword(std::u16string_view foldedPath) {
   return lastMatch_.has_value();
 }
 
-void TerminalScanHost::ReportHit(const ScanPath& file) { ReportHit(file, *lastMatch_); }
+void TerminalScanHost::ReportHit(const ScanPath& file) {
+  ReportHit(file, *lastMatch_, std::exchange(hitContent_, std::nullopt));
+}
 
-void TerminalScanHost::ReportHit(const ScanPath& file, size_t keyword) {
+void TerminalScanHost::ReportHit(const ScanPath& file, size_t keyword,
+                                 const std::optional<ContentVerdict>& content) {
   ++totals_.hits;
+  if (content) Count(*content);
   progress_.MakeRoomForOutput();
-  writer_.Hit(file, keywords_[keyword]);
-  progress_.Update(totals_.examined, totals_.hits, file.text);
+  writer_.Hit(file, keywords_[keyword], content);
+  UpdateProgress(file.text);
+}
+
+std::unique_ptr<ContentChecker> TerminalScanHost::MakeContentChecker() const {
+  return std::make_unique<ContentChecker>(model_);
+}
+
+void TerminalScanHost::CheckContent(const ScanPath& file, bool keywordHit) {
+  if (!checker_) checker_ = MakeContentChecker();
+  std::optional<ContentVerdict> verdict =
+      checker_->Check(file.native, [this] { return InterruptRequested(); });
+  if (keywordHit)
+    hitContent_ = verdict;
+  else if (verdict)
+    ReportContent(file, *verdict);
+}
+
+void TerminalScanHost::ReportContent(const ScanPath& file, const ContentVerdict& verdict) {
+  Count(verdict);
+  if (!IsContentHit(verdict, threshold_)) {
+    writer_.ContentChecked(file, verdict);
+    return;
+  }
+  ++totals_.content->hits;
+  progress_.MakeRoomForOutput();
+  writer_.ContentHit(file, verdict);
+  UpdateProgress(file.text);
+}
+
+void TerminalScanHost::Count(const ContentVerdict& verdict) {
+  ContentTotals& content = *totals_.content;
+  if (verdict.status != ContentStatus::Checked)
+    ++content.skipped;
+  else
+    ++(verdict.kind == ContentKind::Video ? content.videos : content.pictures);
 }
 
 void TerminalScanHost::CountExaminedFiles(uint64_t files) {
   totals_.examined += files;
-  progress_.Update(totals_.examined, totals_.hits, {});
+  UpdateProgress({});
+}
+
+void TerminalScanHost::UpdateProgress(std::u16string_view path) {
+  const uint64_t checked =
+      totals_.content ? totals_.content->pictures + totals_.content->videos : 0;
+  const uint64_t hits = totals_.hits + (totals_.content ? totals_.content->hits : 0);
+  progress_.Update(totals_.examined, hits, checked, path);
 }
 
 void TerminalScanHost::FolderNotListed(const ScanPath& folder, int error) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "CompiledKeywordSet.h"
+#include "ContentCheck.h"
 #include "HitWriter.h"
 #include "KeywordTexts.h"
 #include "OutputStream.h"
@@ -20,6 +21,8 @@ class TerminalScanHost : public ParallelWalkHost {
   // `keywords` must outlive the host.
   TerminalScanHost(const KeywordTexts& keywords, HitWriter& writer, const OutputStream& out,
                    ProgressLine& progress);
+  // Checks the content of every file with `model`: a hit from `threshold` on.
+  void CheckContentWith(std::shared_ptr<const ContentModel> model, float threshold);
 
   void ShowPath(std::u16string_view path) override;
   void ProcessMessages() override {}
@@ -34,7 +37,12 @@ class TerminalScanHost : public ParallelWalkHost {
 
   const ScanTotals& Totals() const { return totals_; }
   const CompiledKeywordSet& Keywords() const override { return compiled_; }
-  void ReportHit(const ScanPath& file, size_t keyword) override;
+  void ReportHit(const ScanPath& file, size_t keyword,
+                 const std::optional<ContentVerdict>& content) override;
+  bool ChecksContent() const override { return model_ != nullptr; }
+  void CheckContent(const ScanPath& file, bool keywordHit) override;
+  void ReportContent(const ScanPath& file, const ContentVerdict& verdict) override;
+  std::unique_ptr<ContentChecker> MakeContentChecker() const override;
   void CountExaminedFiles(uint64_t files) override;
   bool InterruptRequested() const override;
   // The stop signals are held from the walking threads: they must reach this thread, which
@@ -42,6 +50,9 @@ class TerminalScanHost : public ParallelWalkHost {
   void StartThreads(const std::function<void()>& start) override;
 
  private:
+  void Count(const ContentVerdict& verdict);
+  void UpdateProgress(std::u16string_view path);
+
   const KeywordTexts& keywords_;
   CompiledKeywordSet compiled_;
   HitWriter& writer_;
@@ -49,6 +60,10 @@ class TerminalScanHost : public ParallelWalkHost {
   ProgressLine& progress_;
   ScanTotals totals_;
   std::optional<size_t> lastMatch_;  // the keyword of the file under test
+  std::shared_ptr<const ContentModel> model_;
+  float threshold_ = 1;
+  std::unique_ptr<ContentChecker> checker_;   // this thread's, made when first needed
+  std::optional<ContentVerdict> hitContent_;  // the verdict on the file under test
 };
 
 }  // namespace quillane

@@ -1,6 +1,6 @@
-; The Windows setup program: puts the programs and the keyword file into Program Files, adds the
-; Start-menu shortcut and the entry under "Programs and Features", and writes the uninstaller,
-; which takes away exactly these again. Both run silently with /S.
+; The Windows setup program: puts the programs, the keyword file and the content model into
+; Program Files, adds the Start-menu shortcut and the entry under "Programs and Features", and
+; writes the uninstaller, which takes away exactly these again. Both run silently with /S.
 ; Made by packaging/windows/CMakeLists.txt, which passes QUILLANE_VERSION and
 ; QUILLANE_BUILD_SETTINGS (the file list and the paths of this build).
 
@@ -44,11 +44,22 @@ InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
   Delete "$INSTDIR\${NAME}"
 !macroend
 
+!macro QuillaneInstallModelFile NAME
+  File "${QUILLANE_STAGE}/${QUILLANE_MODEL_FOLDER}/${NAME}"
+!macroend
+
+!macro QuillaneRemoveModelFile NAME
+  Delete "$INSTDIR\${QUILLANE_MODEL_FOLDER}\${NAME}"
+!macroend
+
 Section
   ; The shortcut for every user, as the programs are.
   SetShellVarContext all
   SetOutPath "$INSTDIR"
   !insertmacro QuillaneForEachFile QuillaneInstallFile
+  SetOutPath "$INSTDIR\${QUILLANE_MODEL_FOLDER}"
+  !insertmacro QuillaneForEachModelFile QuillaneInstallModelFile
+  SetOutPath "$INSTDIR"
   WriteUninstaller "$INSTDIR\${UNINSTALLER}"
 
   CreateShortcut "${SHORTCUT}" "$INSTDIR\${QUILLANE_WINDOW_PROGRAM}"
@@ -69,6 +80,8 @@ SectionEnd
 Section "Uninstall"
   SetShellVarContext all
   !insertmacro QuillaneForEachFile QuillaneRemoveFile
+  !insertmacro QuillaneForEachModelFile QuillaneRemoveModelFile
+  RMDir "$INSTDIR\${QUILLANE_MODEL_FOLDER}"
   Delete "$INSTDIR\${UNINSTALLER}"
   RMDir "$INSTDIR"
   Delete "${SHORTCUT}"

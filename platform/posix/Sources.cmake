@@ -8,6 +8,7 @@ target_sources(quillane_platform PRIVATE
   posix/FolderListing.cpp
   posix/OpenCCDictionary.cpp
   posix/ReadableFile.cpp
+  posix/TextFile.cpp
   posix/Terminal.cpp
   posix/UnicodeData.cpp
 )

@@ -142,8 +142,6 @@ int64_t StreamDuration(const AVFormatContext* format, const AVStream* stream) {
 
 }  // namespace
 
-bool VideoFramesSupported() { return true; }
-
 DecodeOutcome ReadVideoFrames(const std::string& nativePath, int count,
                               const std::function<bool(const RgbPicture&)>& frame) {
   SilenceLibavLogging();

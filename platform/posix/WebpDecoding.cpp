@@ -4,6 +4,8 @@
 
 namespace quillane {
 
+// Still pictures, lossy or lossless. An animated WebP is refused by the plain decoder and so
+// counts as undecodable; its frames would need libwebpdemux.
 DecodeOutcome DecodeWebp(std::span<const uint8_t> bytes, RgbPicture& picture) {
   WebPBitstreamFeatures features;
   if (WebPGetFeatures(bytes.data(), bytes.size(), &features) != VP8_STATUS_OK) {

@@ -18,6 +18,7 @@ target_sources(quillane_platform PRIVATE
   windows/FolderListing.cpp
   windows/OpenFolderTable.cpp
   windows/ReadableFile.cpp
+  windows/TextFile.cpp
   windows/SystemErrors.cpp
   windows/Terminal.cpp
   windows/UnicodeData.cpp

@@ -7,9 +7,11 @@
 
 namespace quillane {
 
-// Stands in for the system's opener of web addresses while it lives, recording every address
-// the system hands it, so that tests see what really leaves the program. On Linux it is the
-// desktop's opener, first on PATH; on Windows the program the shell starts for http and https.
+// Stands in for the system's opener of web addresses and its file manager while it lives,
+// recording every address or folder the system hands them, so that tests see what really leaves
+// the program. On Linux it is the desktop's opener, first on PATH; on Windows the program the
+// shell starts for http and https, and an explorer.exe beside the test, found before the
+// system's.
 class AddressRecorder {
  public:
   AddressRecorder();

@@ -122,8 +122,11 @@ TEST_F(MainWindow, MemoTakesTypingAndDoesNotWrap) {
   Form1->mmo1->SetText(u"typed by the user\n");
   EXPECT_EQ(Form1->mmo1->LineCount(), 1);  // a final empty line is not counted
   Form1->mmo1->AppendLine(u"second");
-  EXPECT_EQ(Form1->mmo1->Text(), u"typed by the user\nsecond");
+  EXPECT_EQ(Form1->mmo1->Text(), u"typed by the user\nsecond\n");
   EXPECT_EQ(Form1->mmo1->LineCount(), 2);
+  Form1->mmo1->SetText(u"typed, no line end");
+  Form1->mmo1->AppendLine(u"third");
+  EXPECT_EQ(Form1->mmo1->Text(), u"typed, no line end\nthird\n");
 }
 
 TEST_F(MainWindow, FolderPickerStartsOnTheDesktopAndTakesATypedPath) {

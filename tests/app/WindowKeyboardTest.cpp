@@ -67,6 +67,21 @@ TEST_F(WindowKeyboard, TabFromTheStartReachesEveryControlOfTheScanPage) {
   EXPECT_THAT(reached, ::testing::UnorderedElementsAreArray(all));
 }
 
+// Enter presses the focused button, as the system's buttons are pressed.
+TEST_F(WindowKeyboard, EnterPressesTheFocusedButton) {
+  TempTree tree;
+  tree.File("a.txt");
+  Form1->cbb1->SetPath(tree.root());
+  const int before = ScannedFileCount;
+  Form1->Button_StatScan->SetFocus();
+  Form1->PressKey(TKey::Enter);
+  EXPECT_EQ(ScannedFileCount - before, 1);
+  EXPECT_EQ(StopRequest, u"");
+  Form1->Button_StopScan->SetFocus();
+  Form1->PressKey(TKey::Enter);
+  EXPECT_EQ(StopRequest, u"stop");
+}
+
 TEST_F(WindowKeyboard, TabInTheMemoMovesTheFocusAndLeavesTheTextAlone) {
   Form1->mmo1->SetText(u"typed");
   Form1->mmo1->SetFocus();

@@ -36,16 +36,73 @@ TEST_F(WindowScan, ListsHitsAsFoundAndCountsAcrossScans) {
   EXPECT_EQ(Form1->StatusBar1->PanelText(0), Status(before + 12, 6));
 }
 
-TEST_F(WindowScan, NoFolderOrMissingFolderChangesNothing) {
+// A folder that cannot be walked is named in the label; nothing is counted or listed.
+TEST_F(WindowScan, AMissingFolderIsNamedInTheLabelAndNothingIsCounted) {
+  TempTree tree;
+  tree.File("file.txt");
   const int before = ScannedFileCount;
-  for (const std::string& folder : {std::string(), std::string("/nonexistent/folder")}) {
+  for (const std::string& folder : {std::string(), tree.Path("gone"), tree.Path("file.txt")}) {
     Choose(folder);
     Form1->Button_StatScan->Click();
+    EXPECT_EQ(Label(), u"文件夹不存在") << folder;
     EXPECT_EQ(ScannedFileCount, before);
-    EXPECT_EQ(Label(), u"");
     EXPECT_EQ(Form1->StatusBar1->PanelText(0), u"");
     EXPECT_EQ(Form1->mmo1->Text(), u"");
   }
+}
+
+// What the box shows is what the scan walks: a typed path naming a folder is taken as Enter
+// takes it, whether the earlier choice still exists or not; one naming no folder is not.
+TEST_F(WindowScan, APathTypedWithoutEnterIsTheFolderScanned) {
+  TempTree tree;
+  tree.File("chosen/a.txt");
+  tree.File("typed/b.txt");
+  Keywords({u""});
+  for (const std::string& earlier : {tree.Path("chosen"), tree.Path("gone")}) {
+    Form1->mmo1->SetText(u"");
+    Choose(earlier);
+    Form1->cbb1->SetText(Text(tree.Path("typed")));
+    Form1->Button_StatScan->Click();
+    EXPECT_EQ(MemoLines(), std::vector<std::u16string>{Hit(tree.Path("typed/b.txt"))}) << earlier;
+    EXPECT_EQ(Form1->cbb1->Path(), tree.Path("typed"));
+    EXPECT_EQ(Form1->ShellTreeView1->Path(), tree.Path("typed"));
+  }
+  Form1->mmo1->SetText(u"");
+  Choose(tree.Path("chosen"));
+  Form1->cbb1->SetText(Text(tree.Path("no such folder")));
+  Form1->Button_StatScan->Click();
+  EXPECT_EQ(MemoLines(), std::vector<std::u16string>{Hit(tree.Path("chosen/a.txt"))});
+  EXPECT_EQ(Form1->cbb1->Path(), tree.Path("chosen"));
+}
+
+// A folder renamed in place in the tree stays the chosen one under its new name.
+TEST_F(WindowScan, TheChosenFolderFollowsItsRenamingInTheTree) {
+  TempTree tree;
+  tree.File("old/a.txt");
+  Keywords({u""});
+  Form1->Show();
+  Choose(tree.Path("old"));
+  Form1->ShellTreeView1->EditLabel(u"new");
+  EXPECT_EQ(Form1->cbb1->Path(), tree.Path("new"));
+  EXPECT_EQ(Form1->cbb1->Text(), Text(tree.Path("new")));
+  EXPECT_EQ(Form1->ShellTreeView1->Path(), tree.Path("new"));
+  Form1->Button_StatScan->Click();
+  EXPECT_EQ(MemoLines(), std::vector<std::u16string>{Hit(tree.Path("new/a.txt"))});
+}
+
+// However many hits, the newest is in view, with the empty line after it where typing begins.
+TEST_F(WindowScan, TheMemoShowsTheNewestHitWithAnEmptyLineAfterIt) {
+  TempTree tree;
+  for (int i = 0; i < 30; ++i) tree.File("f" + std::to_string(i) + ".txt");
+  Keywords({u""});
+  Form1->Show();
+  Choose(tree.root());
+  Form1->Button_StatScan->Click();
+  application_->ProcessMessages();
+  ASSERT_EQ(Form1->mmo1->LineCount(), 30);
+  EXPECT_TRUE(Form1->mmo1->LineInView(29));
+  EXPECT_FALSE(Form1->mmo1->LineInView(0));
+  EXPECT_TRUE(Form1->mmo1->Text().ends_with(u".txt\n"));
 }
 
 TEST_F(WindowScan, StopWindsDownLevelByLevel) {

@@ -58,14 +58,26 @@ wineserver -w
 echo "Installing $setup silently"
 run_and_wait "the setup program" "$setup" /S
 
-expected=$( (ls -A "$packaged" && echo uninstall.exe) | sort)
-installed=$(ls -A "$install_dir" 2>/dev/null | sort) || fail "nothing was installed in $install_dir_windows"
+# Every file below the folder, by its path inside it.
+files_below() {
+  (cd "$1" && find . -type f -printf '%P\n')
+}
+[ -d "$install_dir" ] || fail "nothing was installed in $install_dir_windows"
+expected=$( (files_below "$packaged" && echo uninstall.exe) | sort)
+installed=$(files_below "$install_dir" | sort)
 [ "$installed" = "$expected" ] ||
   fail "$install_dir_windows holds other files than were packaged:
 $(diff <(echo "$expected") <(echo "$installed") || true)"
-for file in "$packaged"/*; do
-  cmp -s "$file" "$install_dir/${file##*/}" || fail "${file##*/} was installed changed"
+while read -r file; do
+  cmp -s "$packaged/$file" "$install_dir/$file" || fail "$file was installed changed"
+done < <(files_below "$packaged")
+# The content check's model beside the programs, as shipped.
+source_dir=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")
+for file in model.json group1-shard1of1 LICENSE; do
+  cmp -s "$source_dir/third_party/nsfwjs/$file" "$install_dir/content-model/$file" ||
+    fail "content-model\\$file is not the model's $file"
 done
+grep -q "nsfwjs" "$install_dir/THIRD-PARTY-NOTICES.txt" || fail "the notices do not name nsfwjs"
 
 entry=$(wine reg query "$uninstall_key" | tr -d '\r') || fail "there is no uninstall entry $uninstall_key"
 for value in DisplayName DisplayVersion Publisher DisplayIcon UninstallString QuietUninstallString \

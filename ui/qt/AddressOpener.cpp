@@ -1,5 +1,7 @@
 #include "AddressOpener.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include "NativeControl.h"
@@ -10,6 +12,12 @@ namespace quillane {
 // it gets the address as it stands, where Qt's own path would first percent-encode it.
 void OpenAddress(std::u16string_view address) {
   QProcess::startDetached("xdg-open", {ToQString(address)});
+}
+
+// The desktop's file managers have no common way to select a file: its folder is opened.
+void ShowInFolder(const std::string& file) {
+  QProcess::startDetached("xdg-open",
+                          {QFileInfo(QFile::decodeName(QByteArray::fromStdString(file))).path()});
 }
 
 }  // namespace quillane

@@ -1,6 +1,10 @@
 #include "Application.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+#include <cstdlib>
 
 #include "NativeControl.h"
 #include "QtMessageQueue.h"
@@ -13,15 +17,37 @@ int qtArgumentCount = 1;
 char qtProgramName[] = "quillane";
 char* qtArguments[] = {qtProgramName, nullptr};
 
+// Qt ends the process when it finds no display; asked first, the program can say so itself. A
+// platform named outright (offscreen, say) needs none.
+bool DesktopPresent() {
+  for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+    if (const char* value = std::getenv(name); value != nullptr && *value != '\0') return true;
+  return false;
+}
+
+// The window speaks Chinese, and so do Qt's own texts in it: the memo's edit menu, the buttons
+// of the dialogs.
+void LoadChineseTranslations() {
+  auto* translator = new QTranslator(QCoreApplication::instance());
+  if (translator->load(QLocale(QLocale::Chinese, QLocale::China), "qt", "_",
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QCoreApplication::installTranslator(translator);
+}
+
 }  // namespace
 
 TApplication::TApplication() : messages_(std::make_unique<QtMessageQueue>()) { Application = this; }
 
-void TApplication::Initialize() {
-  if (QApplication::instance() == nullptr) new QApplication(qtArgumentCount, qtArguments);
+bool TApplication::Initialize() {
+  if (QApplication::instance() == nullptr) {
+    if (!DesktopPresent()) return false;
+    new QApplication(qtArgumentCount, qtArguments);
+    LoadChineseTranslations();
+  }
   // Closing the main form ends the program through Terminate, not through Qt's own rule,
   // so a close during a scan can wait for the scan.
   QApplication::setQuitOnLastWindowClosed(false);
+  return true;
 }
 
 void TApplication::SetTitle(std::u16string_view title) {

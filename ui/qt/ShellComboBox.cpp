@@ -45,6 +45,11 @@ void ShellComboWidget::ChooseFolder(const QString& path, bool fromTree) {
   if (!fromTree && tree_ != nullptr) tree_->SelectFolder(path);
 }
 
+void ShellComboWidget::FolderRenamed(const QString& oldPath, const QString& newPath) {
+  if (path_ == oldPath || path_.startsWith(oldPath + '/'))
+    ChooseFolder(newPath + path_.mid(oldPath.size()), true);
+}
+
 TShellComboBox::TShellComboBox(TWinControl* parent)
     : TControl(parent, new ShellComboNative(new ShellComboWidget(ClientWidgetOf(parent))), true) {}
 
@@ -65,6 +70,10 @@ void TShellComboBox::SetPath(const std::string& path) {
 }
 
 std::u16string TShellComboBox::Text() const { return Caption(); }
+
+std::string TShellComboBox::TypedPath() const {
+  return QFile::encodeName(WidgetOf<ShellComboWidget>(*this)->currentText()).toStdString();
+}
 
 void TShellComboBox::SetText(std::u16string_view text) { SetCaption(text); }
 

@@ -24,6 +24,8 @@ class ShellTreeWidget : public QTreeView {
 
  private:
   void FolderMadeCurrent(const QModelIndex& index);
+  // Keeps the current folder in view while its parents are read, until the user moves.
+  void FollowCurrent();
 
   QFileSystemModel model_;
   ShellComboWidget* combo_ = nullptr;
@@ -39,6 +41,8 @@ class ShellComboWidget : public QComboBox {
   QString Path() const { return path_; }
   // Chooses a folder; `fromTree` keeps the tree from being asked to show it again.
   void ChooseFolder(const QString& path, bool fromTree = false);
+  // A folder was renamed: the chosen folder, when it is that one or lies below it, follows.
+  void FolderRenamed(const QString& oldPath, const QString& newPath);
 
  private:
   QString path_;

@@ -1,5 +1,8 @@
+#include <QApplication>
 #include <QDir>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 
 #include "NativeControl.h"
@@ -18,13 +21,15 @@ ShellTreeWidget::ShellTreeWidget(QWidget* parent) : QTreeView(parent) {
   header()->hide();
   setAutoFillBackground(true);
   setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
-  // Folders are read in the background: keep the chosen one in view as its parents arrive.
-  followChosen_ = connect(&model_, &QAbstractItemModel::layoutChanged, this,
-                          [this] { scrollTo(currentIndex()); });
   connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) { FolderMadeCurrent(current); });
   // A click on the current folder chooses it again, after a typed path chose another.
   connect(this, &QTreeView::clicked, this, &ShellTreeWidget::FolderMadeCurrent);
+  connect(&model_, &QFileSystemModel::fileRenamed, this,
+          [this](const QString& folder, const QString& oldName, const QString& newName) {
+            if (combo_ != nullptr)
+              combo_->FolderRenamed(QDir(folder).filePath(oldName), QDir(folder).filePath(newName));
+          });
 }
 
 void ShellTreeWidget::SelectFolder(const QString& path) {
@@ -36,6 +41,14 @@ void ShellTreeWidget::SelectFolder(const QString& path) {
   setCurrentIndex(index);
   selecting_ = false;
   scrollTo(index);
+  FollowCurrent();
+}
+
+void ShellTreeWidget::FollowCurrent() {
+  // Folders are read in the background: the rows above the current one arrive later.
+  disconnect(followChosen_);
+  followChosen_ = connect(&model_, &QAbstractItemModel::layoutChanged, this,
+                          [this] { scrollTo(currentIndex()); });
 }
 
 QString ShellTreeWidget::CurrentPath() const {
@@ -67,6 +80,20 @@ TShellTreeView::TShellTreeView(TWinControl* parent)
 
 std::string TShellTreeView::Path() const {
   return QFile::encodeName(WidgetOf<ShellTreeWidget>(*this)->CurrentPath()).toStdString();
+}
+
+void TShellTreeView::EditLabel(std::u16string_view label) {
+  auto* tree = WidgetOf<ShellTreeWidget>(*this);
+  tree->edit(tree->currentIndex());
+  auto* editor = tree->viewport()->findChild<QLineEdit*>();
+  if (editor == nullptr) return;
+  editor->setText(ToQString(label));
+  for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+    QKeyEvent key(type, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(editor, &key);
+  }
+  // The delegate commits the edit through a queued call: make it now.
+  QCoreApplication::sendPostedEvents(tree->itemDelegate(), QEvent::MetaCall);
 }
 
 void TShellTreeView::SetIndent(int pixels) {

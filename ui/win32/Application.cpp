@@ -12,7 +12,7 @@ namespace quillane {
 
 TApplication::TApplication() : messages_(std::make_unique<UiMessageQueue>()) { Application = this; }
 
-void TApplication::Initialize() {
+bool TApplication::Initialize() {
   static const bool started = [] {
     // The shell's folder services and the picture decoder are COM objects of this thread.
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
@@ -25,6 +25,7 @@ void TApplication::Initialize() {
   MSG stale{};
   while (PeekMessageW(&stale, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
   }
+  return true;
 }
 
 void TApplication::SetTitle(std::u16string_view title) {

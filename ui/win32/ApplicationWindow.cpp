@@ -12,8 +12,18 @@ HWND MainFormWindow() {
              : Application->MainForm()->Native().window;
 }
 
+bool formMinimised = false;
+
 LRESULT CALLBACK ApplicationWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_SIZE:
+      if (const HWND form = MainFormWindow();
+          wParam == SIZE_RESTORED && formMinimised && form != nullptr) {
+        formMinimised = false;
+        ShowWindow(form, SW_SHOW);
+        SetActiveWindow(form);
+      }
+      break;
     case WM_SETFOCUS:
       // Chosen on the taskbar: the main form takes over.
       if (const HWND form = MainFormWindow(); form != nullptr && IsWindowVisible(form)) {
@@ -49,6 +59,14 @@ HWND ApplicationWindow() {
     return made;
   }();
   return window;
+}
+
+void MinimiseApplication() {
+  if (const HWND form = MainFormWindow(); form != nullptr) {
+    formMinimised = true;
+    ShowWindow(form, SW_HIDE);
+  }
+  ShowWindow(ApplicationWindow(), SW_MINIMIZE);
 }
 
 }  // namespace quillane

@@ -9,4 +9,9 @@ namespace quillane {
 // use, one per process.
 HWND ApplicationWindow();
 
+// Takes the main form off the screen and minimises the application's window with it, as the
+// system does with the windows a minimised window owns, which some (Wine without a window
+// manager) do not; restoring the application's window brings the form back.
+void MinimiseApplication();
+
 }  // namespace quillane

@@ -11,6 +11,12 @@ class ButtonNative : public TNativeControl {
   void Command(WORD code) override {
     if (code == BN_CLICKED && owner->OnClick) owner->OnClick();
   }
+  // Enter presses a focused button, as the dialog manager has the system's buttons do.
+  bool TakeKey(WPARAM key) override {
+    if (key != VK_RETURN) return false;
+    Command(BN_CLICKED);
+    return true;
+  }
 };
 
 }  // namespace

@@ -50,7 +50,7 @@ LRESULT CALLBACK FormWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_SYSCOMMAND:
       // The form goes down with the application's window, which carries the taskbar button.
       if ((wParam & 0xFFF0) == SC_MINIMIZE) {
-        ShowWindow(ApplicationWindow(), SW_MINIMIZE);
+        MinimiseApplication();
         return 0;
       }
       break;

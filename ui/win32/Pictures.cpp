@@ -8,19 +8,10 @@
 #include <vector>
 
 #include "NativeControl.h"
+#include "windows/ComPointer.h"
 
 namespace quillane {
 namespace {
-
-template <typename Interface>
-struct ComPointer {
-  Interface* pointer = nullptr;
-  ~ComPointer() {
-    if (pointer != nullptr) pointer->Release();
-  }
-  Interface** operator&() { return &pointer; }
-  Interface* operator->() const { return pointer; }
-};
 
 struct Pixels {
   UINT width = 0;

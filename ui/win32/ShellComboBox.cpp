@@ -70,6 +70,8 @@ void ShellComboNative::ChooseFolder(const std::wstring& chosen, bool fromTree) {
   if (!fromTree && tree != nullptr) tree->SelectFolder(chosen);
 }
 
+std::wstring ShellComboNative::TypedPath() const { return WithBackslashes(WindowText(window)); }
+
 void ShellComboNative::Command(WORD code) {
   if (code != CBN_SELENDOK) return;
   const LRESULT index = SendMessageW(window, CB_GETCURSEL, 0, 0);
@@ -80,7 +82,7 @@ void ShellComboNative::Command(WORD code) {
 bool ShellComboNative::TakeKey(WPARAM key) {
   // Enter in the open list picks the item; in the box it chooses the typed path.
   if (key != VK_RETURN || SendMessageW(window, CB_GETDROPPEDSTATE, 0, 0)) return false;
-  ChooseFolder(WithBackslashes(WindowText(window)));
+  ChooseFolder(TypedPath());
   return true;
 }
 
@@ -106,6 +108,10 @@ void TShellComboBox::SetPath(const std::string& path) {
 }
 
 std::u16string TShellComboBox::Text() const { return Caption(); }
+
+std::string TShellComboBox::TypedPath() const {
+  return Wtf8FromWide(NativeOf<ShellComboNative>(*this).TypedPath());
+}
 
 void TShellComboBox::SetText(std::u16string_view text) { SetCaption(text); }
 

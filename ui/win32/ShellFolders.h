@@ -57,6 +57,8 @@ class ShellComboNative : public TNativeControl {
   explicit ShellComboNative(HWND combo);
   // Chooses a folder; `fromTree` keeps the tree from being asked to show it again.
   void ChooseFolder(const std::wstring& path, bool fromTree = false);
+  // The text in the box as the path Enter chooses.
+  std::wstring TypedPath() const;
   void Command(WORD code) override;
   bool TakeKey(WPARAM key) override;
 

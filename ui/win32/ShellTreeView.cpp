@@ -251,6 +251,14 @@ std::string TShellTreeView::Path() const {
   return Wtf8FromWide(NativeOf<ShellTreeNative>(*this).CurrentPath());
 }
 
+void TShellTreeView::EditLabel(std::u16string_view label) {
+  const HWND tree = Native().window;
+  const HWND editor = TreeView_EditLabel(tree, TreeView_GetSelection(tree));
+  if (editor == nullptr) return;
+  SetWindowTextW(editor, WideText(label).c_str());
+  TreeView_EndEditLabelNow(tree, FALSE);
+}
+
 void TShellTreeView::SetIndent(int pixels) { TreeView_SetIndent(Native().window, pixels); }
 
 bool TShellTreeView::ShowRoot() const {

@@ -27,13 +27,15 @@ void WriteCommand(const wchar_t* scheme, const std::wstring& command) {
                   static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
 }
 
-// The recorder program built beside the tests.
-std::wstring RecorderPath() {
+// A program of the folder the tests are built in.
+std::wstring TestProgram(const wchar_t* name) {
   wchar_t path[MAX_PATH]{};
   const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
   std::wstring folder(path, length);
-  return folder.substr(0, folder.find_last_of(L'\\') + 1) + L"record-address.exe";
+  return folder.substr(0, folder.find_last_of(L'\\') + 1) + name;
 }
+
+std::wstring RecorderPath() { return TestProgram(L"record-address.exe"); }
 
 }  // namespace
 
@@ -47,10 +49,13 @@ AddressRecorder::AddressRecorder() {
     saved_.push_back(Wtf8FromWide(ReadCommand(scheme)));
     WriteCommand(scheme, command);
   }
+  // A program started by name is looked for first in the folder of the program starting it.
+  CopyFileW(RecorderPath().c_str(), TestProgram(L"explorer.exe").c_str(), FALSE);
 }
 
 AddressRecorder::~AddressRecorder() {
   for (size_t i = 0; i < saved_.size(); ++i) WriteCommand(kSchemes[i], WideFromWtf8(saved_[i]));
+  DeleteFileW(TestProgram(L"explorer.exe").c_str());
 }
 
 }  // namespace quillane

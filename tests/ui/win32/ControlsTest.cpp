@@ -2,6 +2,7 @@
 // are made with, the folder tree's renaming.
 #include <windows.h>
 #include <commctrl.h>
+#include <dlgs.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "Label.h"
 #include "Memo.h"
 #include "NativeControl.h"
+#include "SaveDialog.h"
 #include "ShellControls.h"
 #include "TempTree.h"
 #include "WideText.h"
@@ -49,6 +51,49 @@ TEST_F(Win32Controls, LabelsShowAmpersandsAndTheMemoScrollsBothWays) {
   auto* memo = new TMemo(form_);
   EXPECT_EQ(Style(*memo) & (WS_HSCROLL | WS_VSCROLL), WS_HSCROLL | WS_VSCROLL);
   EXPECT_FALSE(memo->WordWrap());
+}
+
+// Minimised, the form leaves the screen with the taskbar's window; restoring that window, as
+// its taskbar button does, brings the form back.
+TEST_F(Win32Controls, MinimisingTakesTheFormOffTheScreenUntilTheTaskbarRestoresIt) {
+  form_->Show();
+  const HWND form = form_->Native().window;
+  const HWND owner = GetWindow(form, GW_OWNER);
+  SendMessageW(form, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  application_.ProcessMessages();
+  EXPECT_FALSE(IsWindowVisible(form));
+  EXPECT_TRUE(IsIconic(owner));
+  SendMessageW(owner, WM_SYSCOMMAND, SC_RESTORE, 0);
+  application_.ProcessMessages();
+  EXPECT_TRUE(IsWindowVisible(form));
+  EXPECT_FALSE(IsIconic(owner));
+}
+
+// What the save dialog's user does: types a name into its name box and presses Save, or
+// presses Cancel. Runs from a timer, which the dialog's own message loop serves.
+std::wstring savedName;
+void CALLBACK AnswerSaveDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+  const HWND dialog = FindWindowW(L"#32770", L"保存结果");
+  if (dialog == nullptr) return;
+  KillTimer(nullptr, timer);
+  if (savedName.empty()) {
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    return;
+  }
+  SetDlgItemTextW(dialog, cmb13, savedName.c_str());
+  SetDlgItemTextW(dialog, edt1, savedName.c_str());
+  PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+}
+
+TEST_F(Win32Controls, TheSaveDialogGivesThePickedFileOrNothing) {
+  TempTree tree;
+  form_->Show();
+  savedName = WideFromWtf8(tree.Path("结果.txt"));
+  SetTimer(nullptr, 0, 50, AnswerSaveDialog);
+  EXPECT_EQ(AskSavePath(*form_, u"扫描结果.txt"), tree.Path("结果.txt"));
+  savedName.clear();
+  SetTimer(nullptr, 0, 50, AnswerSaveDialog);
+  EXPECT_FALSE(AskSavePath(*form_, u"扫描结果.txt").has_value());
 }
 
 // A folder's label edited in the tree renames the folder, and the box shows the new path.

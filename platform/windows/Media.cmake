@@ -1,0 +1,13 @@
+# Picture and video decoding on Windows, with the system's own codecs: the Windows Imaging
+# Component for pictures, Media Foundation for videos. A library of its own, as on Linux, so
+# that programs without the content check do not link them. Included from
+# platform/CMakeLists.txt, in its scope.
+add_library(quillane_media STATIC
+  windows/Nv12Pixels.cpp
+  windows/PictureDecoding.cpp
+  windows/VideoFrames.cpp
+)
+target_include_directories(quillane_media PRIVATE windows)
+target_link_libraries(quillane_media
+  PUBLIC quillane_platform
+  PRIVATE windowscodecs mfplat mfreadwrite mfuuid ole32 uuid)

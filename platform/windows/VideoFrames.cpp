@@ -1,0 +1,173 @@
+#include "VideoFrames.h"
+
+#include <windows.h>
+#include <mfapi.h>
+#include <mfidl.h>
+#include <mfreadwrite.h>
+#include <propidl.h>
+
+#include <algorithm>
+
+#include "ComForThisCall.h"
+#include "ComPointer.h"
+#include "Nv12Pixels.h"
+#include "WideText.h"
+
+namespace quillane {
+namespace {
+
+constexpr DWORD kVideoStream = static_cast<DWORD>(MF_SOURCE_READER_FIRST_VIDEO_STREAM);
+// Reads that may give no frame (gaps, stream ticks) before one comes, after each seek.
+constexpr int kReadsPerFrame = 16;
+
+// Media Foundation for one call, like COM (ComForThisCall): its start is counted, so calls on
+// several threads at once start and end it in turn.
+class MediaFoundationForThisCall {
+ public:
+  MediaFoundationForThisCall() : started_(SUCCEEDED(MFStartup(MF_VERSION, MFSTARTUP_LITE))) {}
+  ~MediaFoundationForThisCall() {
+    if (started_) MFShutdown();
+  }
+  MediaFoundationForThisCall(const MediaFoundationForThisCall&) = delete;
+  MediaFoundationForThisCall& operator=(const MediaFoundationForThisCall&) = delete;
+  bool started() const { return started_; }
+
+ private:
+  const bool started_;
+};
+
+// The size of the frames the reader hands over, and the bytes from one row to the next where the
+// frame's buffer does not say (0: the width).
+struct FrameLayout {
+  UINT32 width = 0;
+  UINT32 height = 0;
+  UINT32 pitch = 0;
+};
+
+bool ReadLayout(IMFSourceReader* reader, FrameLayout& layout) {
+  ComPointer<IMFMediaType> type;
+  if (FAILED(reader->GetCurrentMediaType(kVideoStream, &type)) ||
+      FAILED(MFGetAttributeSize(type.pointer, MF_MT_FRAME_SIZE, &layout.width, &layout.height)))
+    return false;
+  if (FAILED(type->GetUINT32(MF_MT_DEFAULT_STRIDE, &layout.pitch)) || layout.pitch < layout.width)
+    layout.pitch = layout.width;
+  return true;
+}
+
+// The first video stream alone, handed over as NV12: what the H.264 decoder gives of itself and
+// the reader converts other decoders' output to. (Wine's reader converts to no RGB layout.)
+bool OpenReader(const std::string& nativePath, ComPointer<IMFSourceReader>& reader) {
+  ComPointer<IMFAttributes> attributes;
+  ComPointer<IMFMediaType> type;
+  return SUCCEEDED(MFCreateAttributes(&attributes, 1)) &&
+         SUCCEEDED(attributes->SetUINT32(MF_SOURCE_READER_ENABLE_VIDEO_PROCESSING, TRUE)) &&
+         SUCCEEDED(MFCreateSourceReaderFromURL(WideFromWtf8(nativePath).c_str(), attributes.pointer,
+                                               &reader)) &&
+         SUCCEEDED(
+             reader->SetStreamSelection(static_cast<DWORD>(MF_SOURCE_READER_ALL_STREAMS), FALSE)) &&
+         SUCCEEDED(reader->SetStreamSelection(kVideoStream, TRUE)) &&
+         SUCCEEDED(MFCreateMediaType(&type)) &&
+         SUCCEEDED(type->SetGUID(MF_MT_MAJOR_TYPE, MFMediaType_Video)) &&
+         SUCCEEDED(type->SetGUID(MF_MT_SUBTYPE, MFVideoFormat_NV12)) &&
+         SUCCEEDED(reader->SetCurrentMediaType(kVideoStream, nullptr, type.pointer));
+}
+
+// The video's length in 100-nanosecond units; 0 when the file does not say.
+LONGLONG Duration(IMFSourceReader* reader) {
+  PROPVARIANT value;
+  PropVariantInit(&value);
+  LONGLONG duration = 0;
+  if (SUCCEEDED(reader->GetPresentationAttribute(static_cast<DWORD>(MF_SOURCE_READER_MEDIASOURCE),
+                                                 MF_PD_DURATION, &value)) &&
+      value.vt == VT_UI8)
+    duration = static_cast<LONGLONG>(value.uhVal.QuadPart);
+  PropVariantClear(&value);
+  return duration;
+}
+
+bool SeekTo(IMFSourceReader* reader, LONGLONG position) {
+  PROPVARIANT value;
+  PropVariantInit(&value);
+  value.vt = VT_I8;
+  value.hVal.QuadPart = position;
+  return SUCCEEDED(reader->SetCurrentPosition(GUID_NULL, value));
+}
+
+bool CopyFrame(IMFSample* sample, const FrameLayout& layout, RgbPicture& picture) {
+  ComPointer<IMFMediaBuffer> buffer;
+  if (FAILED(sample->ConvertToContiguousBuffer(&buffer))) return false;
+  // A buffer of rows says its own pitch; a plain one holds the rows as the media type says.
+  ComPointer<IMF2DBuffer> rows;
+  BYTE* data = nullptr;
+  LONG pitch = 0;
+  DWORD length = 0;
+  if (SUCCEEDED(buffer->QueryInterface(IID_IMF2DBuffer, reinterpret_cast<void**>(&rows)))) {
+    if (FAILED(rows->Lock2D(&data, &pitch))) return false;
+    length = static_cast<DWORD>(std::max(pitch, LONG{0})) * layout.height * 3 / 2;
+  } else {
+    if (FAILED(buffer->Lock(&data, nullptr, &length))) return false;
+    pitch = static_cast<LONG>(layout.pitch);
+  }
+  const size_t lumaBytes = size_t(pitch) * layout.height;
+  const bool whole = pitch >= static_cast<LONG>(layout.width) &&
+                     length >= lumaBytes + size_t(pitch) * ((layout.height + 1) / 2);
+  if (whole) RgbFromNv12(data, data + lumaBytes, pitch, layout.width, layout.height, picture);
+  if (rows.pointer != nullptr)
+    rows->Unlock2D();
+  else
+    buffer->Unlock();
+  return whole;
+}
+
+// The next frame the reader gives, into `picture`; false at the end or on an error.
+bool ReadFrame(IMFSourceReader* reader, FrameLayout& layout, RgbPicture& picture) {
+  for (int read = 0; read < kReadsPerFrame; ++read) {
+    DWORD flags = 0;
+    ComPointer<IMFSample> sample;
+    if (FAILED(reader->ReadSample(kVideoStream, 0, nullptr, &flags, nullptr, &sample)) ||
+        (flags & (MF_SOURCE_READERF_ERROR | MF_SOURCE_READERF_ENDOFSTREAM)) != 0)
+      return false;
+    if ((flags & MF_SOURCE_READERF_CURRENTMEDIATYPECHANGED) != 0 &&
+        (!ReadLayout(reader, layout) ||
+         PictureSizeOutcome(layout.width, layout.height) != DecodeOutcome::Decoded))
+      return false;
+    if (sample.pointer != nullptr) return CopyFrame(sample.pointer, layout, picture);
+  }
+  return false;
+}
+
+DecodeOutcome ReadFrames(const std::string& nativePath, int count,
+                         const std::function<bool(const RgbPicture&)>& frame) {
+  ComPointer<IMFSourceReader> reader;
+  FrameLayout layout;
+  if (!OpenReader(nativePath, reader) || !ReadLayout(reader.pointer, layout))
+    return DecodeOutcome::Undecodable;
+  if (const DecodeOutcome outcome = PictureSizeOutcome(layout.width, layout.height);
+      outcome != DecodeOutcome::Decoded)
+    return outcome;
+
+  // The middles of `count` equal parts of the video; a video of unknown length is read from
+  // its start.
+  const LONGLONG duration = Duration(reader.pointer);
+  int handed = 0;
+  for (int part = 0; part < count; ++part) {
+    if (duration > 0 && !SeekTo(reader.pointer, duration * (2 * part + 1) / (2 * count))) break;
+    RgbPicture picture;
+    if (!ReadFrame(reader.pointer, layout, picture)) break;
+    ++handed;
+    if (!frame(picture)) break;
+  }
+  return handed > 0 ? DecodeOutcome::Decoded : DecodeOutcome::Undecodable;
+}
+
+}  // namespace
+
+DecodeOutcome ReadVideoFrames(const std::string& nativePath, int count,
+                              const std::function<bool(const RgbPicture&)>& frame) {
+  const ComForThisCall com;
+  const MediaFoundationForThisCall mediaFoundation;
+  if (!mediaFoundation.started() || count <= 0) return DecodeOutcome::Undecodable;
+  return ReadFrames(nativePath, count, frame);
+}
+
+}  // namespace quillane

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+
+#include "ContentKind.h"
+#include "ContentScores.h"
+
+namespace quillane {
+
+enum class ContentStatus {
+  Checked,
+  TooSmall,     // a side under the smallest checked side: icons say nothing the check can use
+  TooBig,       // a header promising more pixels than are ever decoded, or a huge file
+  Undecodable,  // truncated, corrupt, unreadable or changed while read
+};
+
+// What the content check made of one picture or video.
+struct ContentVerdict {
+  ContentKind kind = ContentKind::None;
+  ContentStatus status = ContentStatus::Undecodable;
+  ContentScores scores{};  // when Checked; for a video, those of its highest-scoring frame
+};
+
+// What the decision rests on: how likely the picture is explicit, drawn or not.
+inline float ExplicitScore(const ContentScores& scores) {
+  return scores[static_cast<size_t>(ContentClass::Porn)] +
+         scores[static_cast<size_t>(ContentClass::Hentai)];
+}
+
+// The score from which a picture is a hit unless the user chooses another.
+inline constexpr float kDefaultContentThreshold = 0.7f;
+
+inline bool IsContentHit(const ContentVerdict& verdict, float threshold) {
+  return verdict.status == ContentStatus::Checked && ExplicitScore(verdict.scores) >= threshold;
+}
+
+// The class with the highest probability.
+ContentClass TopClass(const ContentScores& scores);
+// The explicit class that weighs more, named in a content hit's line.
+ContentClass ExplicitClass(const ContentScores& scores);
+
+}  // namespace quillane

@@ -1,0 +1,32 @@
+#include <gmock/gmock.h>
+#include <stdio.h>
+#include <sys/wait.h>
+
+#include <string>
+
+#include "FixturePaths.h"
+
+namespace {
+
+// Without a display the program says in one line, in Chinese and English, what it needs and
+// what to use instead, and ends with the usage-error code rather than Qt's abort.
+TEST(NoDesktop, TheProgramSaysWhatItNeedsAndEndsWithCodeTwo) {
+  const std::string command =
+      std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '") + kWindowProgramPath +
+      "' 2>&1";
+  FILE* program = popen(command.c_str(), "r");
+  ASSERT_NE(program, nullptr);
+  std::string output;
+  char buffer[4096];
+  for (size_t read; (read = fread(buffer, 1, sizeof buffer, program)) > 0;)
+    output.append(buffer, read);
+  const int status = pclose(program);
+  ASSERT_TRUE(WIFEXITED(status)) << output;
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+  EXPECT_THAT(output, ::testing::StartsWith("quillane: 窗口需要桌面"));
+  EXPECT_THAT(output, ::testing::HasSubstr("A desktop (a display) is needed"));
+  EXPECT_THAT(output, ::testing::HasSubstr("quillane-scan"));
+}
+
+}  // namespace

@@ -1,0 +1,258 @@
+// quillane-scan --content on trees of ordinary pictures: what is checked, how hits and
+// verdicts are written, the same output with any number of threads, and a model that cannot
+// be loaded.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "FixturePaths.h"
+#include "ScanProcess.h"
+#include "TempTree.h"
+#include "VideoEncoding.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::string Fixture(const char* name) { return ReadFile(fs::path(kContentFixtures) / name); }
+
+std::vector<nlohmann::json> JsonLines(const std::string& text) {
+  std::vector<nlohmann::json> objects;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);)
+    objects.push_back(nlohmann::json::parse(line));
+  return objects;
+}
+
+// The records of one type, by path.
+std::map<std::string, nlohmann::json> Records(const std::vector<nlohmann::json>& lines,
+                                              const std::string& type) {
+  std::map<std::string, nlohmann::json> records;
+  for (const nlohmann::json& line : lines)
+    if (line["type"] == type) records[line["path"]] = line;
+  return records;
+}
+
+// A tree under "scan/" with a keyword list that only "secret" names meet; the program runs in
+// the tree's root, so the paths it prints are relative.
+class ContentScan : public ::testing::Test {
+ protected:
+  ContentScan() { tree_.File("keywords.list", "secret\n"); }
+
+  ProcessResult Scan(std::vector<std::string> options, const char* jobs = "1") const {
+    std::vector<std::string> args{"--no-progress", "--jobs",        jobs,
+                                  "--keywords",    "keywords.list", "--content"};
+    args.insert(args.end(), options.begin(), options.end());
+    args.push_back("scan");
+    return RunScan(args, tree_.root());
+  }
+
+  TempTree tree_;
+};
+
+TEST_F(ContentScan, ChecksPicturesByTheirBytesAndSkipsWhatCannotBeDecoded) {
+  const std::string cat = Fixture("cat-224x224.png");
+  tree_.File("scan/report.doc", cat);  // a renamed picture: what the check is for
+  tree_.File("scan/notes.txt", "just text\n");
+  tree_.File("scan/empty.jpg", "");
+  tree_.File("scan/cut.png", cat.substr(0, cat.size() / 3));
+
+  const ProcessResult json = Scan({"--json", "--content-all"});
+  EXPECT_EQ(json.exitCode, 0) << json.err;
+  const std::vector<nlohmann::json> lines = JsonLines(json.out);
+  const auto checked = Records(lines, "checked");
+  ASSERT_EQ(checked.size(), 3u) << json.out;
+  const nlohmann::json& report = checked.at("scan/report.doc");
+  EXPECT_EQ(report["kind"], "picture");
+  EXPECT_EQ(report["status"], "checked");
+  EXPECT_LT(report["score"].get<double>(), 0.1);
+  double sum = 0;
+  for (const auto& [name, probability] : report["classes"].items())
+    sum += probability.get<double>();
+  EXPECT_NEAR(sum, 1.0, 1e-4);
+  EXPECT_EQ(checked.at("scan/empty.jpg")["status"], "undecodable");
+  EXPECT_EQ(checked.at("scan/cut.png")["status"], "undecodable");
+  EXPECT_TRUE(Records(lines, "hit").empty());
+  const nlohmann::json& content = lines.back()["content"];
+  EXPECT_EQ(content["pictures_checked"], 1);
+  EXPECT_EQ(content["skipped"], 2);
+  EXPECT_EQ(content["hits"], 0);
+
+  const ProcessResult plain = Scan({});
+  EXPECT_EQ(plain.exitCode, 0);
+  EXPECT_EQ(plain.out, "");
+  EXPECT_NE(plain.err.find("识别图片1张 视频0个 发现可疑内容0个 无法识别2个"), std::string::npos)
+      << plain.err;
+}
+
+// Videos are told by their bytes too, and judged by their frames.
+TEST_F(ContentScan, ChecksVideosWhateverTheirNames) {
+  tree_.Folder("scan");
+  quillane::test::WriteTestVideo(tree_.Path("scan/lecture.txt"), "avi", 160, 120, 5);
+  quillane::test::WriteTestVideo(tree_.Path("scan/clip.bin"), "matroska", 160, 120, 5);
+  quillane::test::WriteTestVideo(tree_.Path("scan/tiny.mp4"), "mp4", 48, 32, 2);
+
+  const ProcessResult result = Scan({"--json", "--content-all"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  const std::vector<nlohmann::json> lines = JsonLines(result.out);
+  const auto checked = Records(lines, "checked");
+  ASSERT_EQ(checked.size(), 3u) << result.out;
+  for (const char* video : {"scan/lecture.txt", "scan/clip.bin"}) {
+    EXPECT_EQ(checked.at(video)["kind"], "video") << video;
+    EXPECT_EQ(checked.at(video)["status"], "checked") << video;
+  }
+  EXPECT_EQ(checked.at("scan/tiny.mp4")["status"], "too_small");
+  EXPECT_EQ(lines.back()["content"]["videos_checked"], 2);
+  EXPECT_EQ(lines.back()["content"]["skipped"], 1);
+}
+
+// Every checked picture reaches a threshold of 0: the hit's line and record, with no
+// explicit picture anywhere.
+TEST_F(ContentScan, AHitIsListedWithItsClassAndScore) {
+  tree_.File("scan/a/holiday.bin", Fixture("coffee-150x100.png"));
+
+  const ProcessResult plain = Scan({"--content-threshold", "0"});
+  EXPECT_EQ(plain.exitCode, 1) << plain.err;
+  const std::string prefix = "发现可疑内容:scan/a/holiday.bin (";
+  ASSERT_TRUE(plain.out.starts_with(prefix)) << plain.out;
+  const std::string note = plain.out.substr(prefix.size());
+  EXPECT_TRUE(note.starts_with("Porn ") || note.starts_with("Hentai ")) << note;
+  EXPECT_TRUE(note.ends_with("%)\n")) << note;
+
+  const std::vector<nlohmann::json> lines =
+      JsonLines(Scan({"--json", "--content-threshold", "0"}).out);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]["type"], "hit");
+  EXPECT_EQ(lines[0]["reason"], "content");
+  EXPECT_EQ(lines[0]["path"], "scan/a/holiday.bin");
+  EXPECT_EQ(lines[0]["classes"].size(), 5u);
+  EXPECT_EQ(lines[1]["content"]["hits"], 1);
+}
+
+TEST_F(ContentScan, AKeywordHitIsListedOnceWithItsContentScore) {
+  tree_.File("scan/secret.jpg", Fixture("cat-224x224.png"));
+
+  const ProcessResult plain = Scan({"--content-threshold", "0"});
+  EXPECT_EQ(plain.exitCode, 1);
+  EXPECT_EQ(plain.out, "发现可疑文件:scan/secret.jpg\n");
+
+  const std::vector<nlohmann::json> lines =
+      JsonLines(Scan({"--json", "--content-all", "--content-threshold", "0"}).out);
+  ASSERT_EQ(lines.size(), 2u) << lines.size();
+  EXPECT_EQ(lines[0]["reason"], "keyword");
+  EXPECT_EQ(lines[0]["keyword"], "secret");
+  EXPECT_EQ(lines[0]["content"]["status"], "checked");
+  EXPECT_EQ(lines[1]["hits"], 1);
+  EXPECT_EQ(lines[1]["content"]["pictures_checked"], 1);
+  EXPECT_EQ(lines[1]["content"]["hits"], 0);
+}
+
+TEST_F(ContentScan, SameOutputWithAnyNumberOfThreads) {
+  const char* fixtures[] = {"cat-224x224.png",           "coffee-150x100.png",
+                            "gravel-96x128.png",         "motorcycle-300x200.png",
+                            "rocket-90x160.png",         "grub-emerald-256x144.png",
+                            "grub-homeworld-240x180.png"};
+  int n = 0;
+  for (const char* folder : {"a", "a/b", "c", "c/d/e", "f"})
+    for (const char* fixture : fixtures) {
+      const std::string picture = Fixture(fixture);
+      tree_.File(std::string("scan/") + folder + "/file" + std::to_string(n) + ".dat", picture);
+      if (++n % 5 == 0)
+        tree_.File("scan/" + std::string(folder) + "/secret" + std::to_string(n) + ".png", picture);
+    }
+  const ProcessResult one = Scan({"--json", "--content-all", "--content-threshold", "0.02"}, "1");
+  ASSERT_EQ(one.exitCode, 1) << one.err;
+  for (const char* jobs : {"2", "4"}) {
+    const ProcessResult many =
+        Scan({"--json", "--content-all", "--content-threshold", "0.02"}, jobs);
+    EXPECT_EQ(many.out, one.out) << "--jobs " << jobs;
+  }
+}
+
+// Output is written in blocks, so the stop comes after a while, not after the first hit: far
+// fewer pictures than are there get checked.
+TEST_F(ContentScan, AStopEndsTheScanWithinAPictureAndKeepsTheSummary) {
+  tree_.File("scan/p0.dat", Fixture("motorcycle-300x200.png"));
+  constexpr int kPictures = 3000;
+  for (int i = 1; i < kPictures; ++i)
+    fs::create_hard_link(tree_.Path("scan/p0.dat"),
+                         tree_.Path("scan/p" + std::to_string(i) + ".dat"));
+  ScanProcess scan({"--no-progress", "--jobs", "2", "--keywords", "keywords.list", "--content",
+                    "--json", "scan"},
+                   tree_.root());
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  scan.Signal(SIGINT);
+  const ProcessResult result = scan.Finish();
+  EXPECT_EQ(result.exitCode, 128 + SIGINT);
+  const nlohmann::json summary = JsonLines(result.out).back();
+  EXPECT_EQ(summary["interrupted"], true);
+  EXPECT_LT(summary["content"]["pictures_checked"].get<int>(), kPictures);
+  EXPECT_NE(result.err.find("识别图片"), std::string::npos) << result.err;
+}
+
+struct ModelCase {
+  const char* name;
+  std::vector<std::string> keep;  // the model's files copied, the others left out
+  size_t shardBytes;              // of the weights shard kept, 0 for all
+  std::string expected;           // in the error
+};
+
+class BrokenModel : public ::testing::TestWithParam<ModelCase> {};
+
+TEST_P(BrokenModel, IsAnErrorNamingTheFile) {
+  const ModelCase& c = GetParam();
+  TempTree tree;
+  tree.Folder("scan");
+  tree.File("keywords.list", "secret\n");
+  const fs::path model = fs::path(kContentModelFile).parent_path();
+  for (const std::string& name : c.keep) {
+    std::string bytes = ReadFile(model / name);
+    if (name == "group1-shard1of1" && c.shardBytes > 0) bytes.resize(c.shardBytes);
+    tree.File("model/" + name, bytes);
+  }
+  const ProcessResult result = RunScan({"--keywords", "keywords.list", "--content",
+                                        "--content-model", tree.Path("model/model.json"), "scan"},
+                                       tree.root());
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_NE(result.err.find(c.expected), std::string::npos) << result.err;
+  EXPECT_EQ(result.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BrokenModel,
+                         ::testing::Values(ModelCase{"Missing", {}, 0, "model.json"},
+                                           ModelCase{
+                                               "NoWeights", {"model.json"}, 0, "group1-shard1of1"},
+                                           ModelCase{"TruncatedWeights",
+                                                     {"model.json", "group1-shard1of1"},
+                                                     100000,
+                                                     "group1-shard1of1"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ContentOptions, NeedWhatTheyGoWith) {
+  TempTree tree;
+  tree.Folder("scan");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--content", "--content-all", "scan"},
+        std::vector<std::string>{"--content-threshold", "0.5", "scan"},
+        std::vector<std::string>{"--content", "--content-threshold", "1.5", "scan"}}) {
+    const ProcessResult result = RunScan(args, tree.root());
+    EXPECT_EQ(result.exitCode, 2) << args[1];
+    EXPECT_NE(result.err.find("Try 'quillane-scan --help'"), std::string::npos) << result.err;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "PictureHeaderSides.h"
+
+namespace quillane {
+namespace {
+
+struct HeaderCase {
+  const char* name;
+  std::string bytes;
+  bool known;
+  uint32_t width;
+  uint32_t height;
+};
+
+class PictureHeaderSidesTest : public ::testing::TestWithParam<HeaderCase> {};
+
+TEST_P(PictureHeaderSidesTest, ReadsTheSidesFromTheHeaderAlone) {
+  const std::string& text = GetParam().bytes;
+  const auto sides =
+      SidesFromPictureHeader({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+  ASSERT_EQ(sides.has_value(), GetParam().known);
+  if (!sides) return;
+  EXPECT_EQ(sides->width, GetParam().width);
+  EXPECT_EQ(sides->height, GetParam().height);
+}
+
+const std::string kPngSignature("\x89PNG\r\n\x1A\n", 8);
+const std::string kIhdrLength("\0\0\0\x0D", 4);
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, PictureHeaderSidesTest,
+    ::testing::Values(
+        HeaderCase{"Png",
+                   kPngSignature + kIhdrLength + "IHDR" + std::string("\0\0\x4E\x20", 4) +
+                       std::string("\0\0\0\x50", 4) + std::string("\x08\x02\0\0\0", 5),
+                   true, 20000, 80},
+        HeaderCase{"PngLargestSides", kPngSignature + kIhdrLength + "IHDR" + std::string(8, '\xFF'),
+                   true, 0xFFFFFFFF, 0xFFFFFFFF},
+        HeaderCase{"PngCutInsideTheSides",
+                   kPngSignature + kIhdrLength + "IHDR" + std::string("\0\0\x4E\x20\0", 5), false,
+                   0, 0},
+        HeaderCase{"PngFirstChunkNotIhdr",
+                   kPngSignature + kIhdrLength + "IDAT" + std::string(8, '\x01'), false, 0, 0},
+        HeaderCase{"Gif89a", std::string("GIF89a\x90\x01\x2C\x01", 10), true, 400, 300},
+        HeaderCase{"Gif87a", std::string("GIF87a\xFF\xFF\x01\x00", 10), true, 65535, 1},
+        HeaderCase{"GifCut", std::string("GIF89a\x90\x01\x2C", 9), false, 0, 0},
+        HeaderCase{"Jpeg", std::string("\xFF\xD8\xFF\xE0\0\x10JFIF\0\x01\x02\0\0\x01\0\x01\0", 20),
+                   false, 0, 0},
+        HeaderCase{"Empty", "", false, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace quillane

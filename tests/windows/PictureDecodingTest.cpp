@@ -1,0 +1,246 @@
+// The Windows Imaging Component's decoding on pictures whose pixels are known: four plain colour
+// blocks (make-pictures.py), in every format read, scaled and not, and the files it must refuse.
+#include <windows.h>
+#include <gtest/gtest.h>
+#include <objbase.h>
+#include <wincodec.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "FixturePaths.h"
+#include "PictureDecoding.h"
+
+namespace quillane {
+namespace {
+
+using Colour = std::array<int, 3>;
+// The blocks of make-pictures.py: top left, top right, bottom left, bottom right.
+constexpr std::array<Colour, 4> kQuadrants = {
+    {{230, 20, 20}, {20, 200, 40}, {30, 40, 220}, {250, 240, 120}}};
+
+std::vector<uint8_t> ReadFixture(const std::string& name) {
+  std::ifstream file(std::string(kPictureFixtureFolder) + "/" + name, std::ios::binary);
+  EXPECT_TRUE(file) << name;
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+Colour PixelAt(const RgbPicture& picture, uint32_t x, uint32_t y) {
+  const uint8_t* pixel = &picture.rgb[(size_t{y} * picture.width + x) * 3];
+  return {pixel[0], pixel[1], pixel[2]};
+}
+
+// The block a pixel lies in, from its position in the picture.
+Colour QuadrantColour(const RgbPicture& picture, uint32_t x, uint32_t y) {
+  return kQuadrants[(x * 2 >= picture.width ? 1 : 0) + (y * 2 >= picture.height ? 2 : 0)];
+}
+
+// How far the centre of each block is from its colour, on the worst channel.
+int LargestCentreError(const RgbPicture& picture, bool gray) {
+  int largest = 0;
+  for (const uint32_t y : {picture.height / 4, picture.height * 3 / 4})
+    for (const uint32_t x : {picture.width / 4, picture.width * 3 / 4}) {
+      Colour expected = QuadrantColour(picture, x, y);
+      if (gray) {
+        const int luma = (299 * expected[0] + 587 * expected[1] + 114 * expected[2] + 500) / 1000;
+        expected = {luma, luma, luma};
+      }
+      const Colour found = PixelAt(picture, x, y);
+      for (int channel = 0; channel < 3; ++channel)
+        largest = std::max(largest, std::abs(found[channel] - expected[channel]));
+    }
+  return largest;
+}
+
+// Whether WIC has a WebP decoder here: Windows has one with the WebP picture extension, which
+// Windows 10 and later install; Wine 8 has none.
+bool SystemDecodesWebP() {
+  CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+  IWICImagingFactory* factory = nullptr;
+  IWICBitmapDecoder* decoder = nullptr;
+  const bool found =
+      SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                 IID_IWICImagingFactory, reinterpret_cast<void**>(&factory))) &&
+      SUCCEEDED(factory->CreateDecoder(GUID_ContainerFormatWebp, nullptr, &decoder));
+  if (decoder != nullptr) decoder->Release();
+  if (factory != nullptr) factory->Release();
+  CoUninitialize();
+  return found;
+}
+
+struct ExactCase {
+  const char* name;
+  const char* file;
+  bool webP = false;
+};
+
+class ExactPictureTest : public ::testing::TestWithParam<ExactCase> {};
+
+// Lossless pictures within the limits come out as stored, every pixel, whatever `leastSide`
+// asks; R, G, B in that order; alpha dropped without touching the colours; a GIF's first frame.
+TEST_P(ExactPictureTest, GivesEveryPixelAsStored) {
+  if (GetParam().webP && !SystemDecodesWebP()) GTEST_SKIP() << "this system has no WebP decoder";
+  for (const uint32_t leastSide : {1u, 64u, 224u}) {
+    RgbPicture picture;
+    ASSERT_EQ(DecodePicture(ReadFixture(GetParam().file), leastSide, picture),
+              DecodeOutcome::Decoded);
+    ASSERT_EQ(picture.width, 96u);
+    ASSERT_EQ(picture.height, 80u);
+    ASSERT_EQ(picture.rgb.size(), 96u * 80u * 3u);
+    for (uint32_t y = 0; y < picture.height; ++y)
+      for (uint32_t x = 0; x < picture.width; ++x)
+        ASSERT_EQ(PixelAt(picture, x, y), QuadrantColour(picture, x, y)) << x << "," << y;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ExactPictureTest,
+                         ::testing::Values(ExactCase{"Png", "quadrants-96x80.png"},
+                                           ExactCase{"Bmp", "quadrants-96x80.bmp"},
+                                           ExactCase{"LosslessWebP", "quadrants-96x80.webp", true},
+                                           ExactCase{"PngWithAlpha", "quadrants-alpha-96x80.png"},
+                                           ExactCase{"GifFirstFrame", "two-frames-96x80.gif"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct ScaledCase {
+  const char* name;
+  const char* file;
+  uint32_t width;  // as stored
+  uint32_t height;
+  uint32_t leastSide;
+  bool gray;
+  int tolerance;  // on each channel of a block's centre
+};
+
+class ScaledPictureTest : public ::testing::TestWithParam<ScaledCase> {};
+
+// Large pictures may come out smaller, never with a side under `leastSide`, never larger than
+// stored, with the same shape and the same colours.
+TEST_P(ScaledPictureTest, KeepsTheLeastSideAndTheColours) {
+  const ScaledCase& test = GetParam();
+  RgbPicture picture;
+  ASSERT_EQ(DecodePicture(ReadFixture(test.file), test.leastSide, picture), DecodeOutcome::Decoded);
+  EXPECT_GE(picture.width, std::min(test.leastSide, test.width));
+  EXPECT_GE(picture.height, std::min(test.leastSide, test.height));
+  EXPECT_LE(picture.width, test.width);
+  EXPECT_LE(picture.height, test.height);
+  EXPECT_NEAR(double(picture.width) / picture.height, double(test.width) / test.height, 0.01);
+  ASSERT_EQ(picture.rgb.size(), size_t{picture.width} * picture.height * 3);
+  EXPECT_LE(LargestCentreError(picture, test.gray), test.tolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, ScaledPictureTest,
+    ::testing::Values(ScaledCase{"Jpeg", "quadrants-640x480.jpg", 640, 480, 224, false, 6},
+                      ScaledCase{"JpegWholeSize", "quadrants-640x480.jpg", 640, 480, 480, false, 6},
+                      ScaledCase{"JpegAskedLarger", "quadrants-640x480.jpg", 640, 480, 1000, false,
+                                 6},
+                      ScaledCase{"GrayJpeg", "quadrants-gray-640x480.jpg", 640, 480, 224, true, 6},
+                      ScaledCase{"HugePng", "quadrants-5000x4000.png", 5000, 4000, 224, false, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A picture past the size where it is decoded whole comes out scaled, but not further than
+// needed: its short side under twice `leastSide`.
+TEST(PictureDecodingTest, ScalesAHugePictureNoFurtherThanNeeded) {
+  RgbPicture picture;
+  ASSERT_EQ(DecodePicture(ReadFixture("quadrants-5000x4000.png"), 224, picture),
+            DecodeOutcome::Decoded);
+  EXPECT_LT(picture.height, 2u * 224u);
+}
+
+struct RefusedCase {
+  const char* name;
+  const char* file;
+  DecodeOutcome outcome;
+};
+
+class RefusedPictureTest : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedPictureTest, SaysWhy) {
+  RgbPicture picture;
+  EXPECT_EQ(DecodePicture(ReadFixture(GetParam().file), 224, picture), GetParam().outcome);
+  EXPECT_TRUE(picture.rgb.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RefusedPictureTest,
+    ::testing::Values(
+        RefusedCase{"NarrowSide", "narrow-48x200.png", DecodeOutcome::TooSmall},
+        // Only a header: anything allocated for its pixels would be 1.2 GB.
+        RefusedCase{"HeaderPromisesTooMany", "promises-20000x20000.png", DecodeOutcome::TooBig},
+        RefusedCase{"FormatNotRead", "quadrants-96x80.tiff", DecodeOutcome::Undecodable},
+        RefusedCase{"NotAPicture", "make-pictures.py", DecodeOutcome::Undecodable}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PictureDecodingTest, RefusesNoBytes) {
+  RgbPicture picture;
+  EXPECT_EQ(DecodePicture({}, 224, picture), DecodeOutcome::Undecodable);
+}
+
+// Every beginning of every picture: refused or decoded, never a crash, and what is decoded
+// holds the pixels its sides say.
+TEST(PictureDecodingTest, TakesCutPicturesCalmly) {
+  for (const char* file : {"quadrants-96x80.png", "quadrants-640x480.jpg", "two-frames-96x80.gif",
+                           "quadrants-96x80.webp", "quadrants-96x80.bmp"}) {
+    const std::vector<uint8_t> bytes = ReadFixture(file);
+    for (size_t length = 0; length < bytes.size(); length += 1 + bytes.size() / 97) {
+      RgbPicture picture;
+      if (DecodePicture({bytes.data(), length}, 224, picture) == DecodeOutcome::Decoded) {
+        EXPECT_EQ(picture.rgb.size(), size_t{picture.width} * picture.height * 3) << file;
+      }
+    }
+  }
+  // Cut inside its pixel data, a PNG is known to be incomplete.
+  const std::vector<uint8_t> png = ReadFixture("quadrants-5000x4000.png");
+  RgbPicture picture;
+  EXPECT_EQ(DecodePicture({png.data(), png.size() / 2}, 224, picture), DecodeOutcome::Undecodable);
+}
+
+// The content check decodes on every walking thread at once.
+TEST(PictureDecodingTest, DecodesOnManyThreadsAtOnce) {
+  const std::vector<uint8_t> bytes = ReadFixture("quadrants-96x80.png");
+  std::array<DecodeOutcome, 6> outcomes{};
+  std::array<int, 6> errors{};
+  {
+    std::vector<std::jthread> threads;
+    for (size_t i = 0; i < outcomes.size(); ++i)
+      threads.emplace_back([&, i] {
+        for (int round = 0; round < 5; ++round) {
+          RgbPicture picture;
+          outcomes[i] = DecodePicture(bytes, 64, picture);
+          if (outcomes[i] == DecodeOutcome::Decoded)
+            errors[i] = std::max(errors[i], LargestCentreError(picture, false));
+        }
+      });
+  }
+  for (size_t i = 0; i < outcomes.size(); ++i) {
+    EXPECT_EQ(outcomes[i], DecodeOutcome::Decoded);
+    EXPECT_EQ(errors[i], 0);
+  }
+}
+
+// The window's thread is in a single-threaded apartment of its own making; decoding there
+// leaves it so.
+TEST(PictureDecodingTest, DecodesOnAThreadInASingleThreadedApartment) {
+  const std::vector<uint8_t> bytes = ReadFixture("quadrants-96x80.png");
+  DecodeOutcome outcome = DecodeOutcome::Undecodable;
+  HRESULT again = S_OK;
+  std::jthread([&] {
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    RgbPicture picture;
+    outcome = DecodePicture(bytes, 64, picture);
+    again = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    CoUninitialize();
+    CoUninitialize();
+  }).join();
+  EXPECT_EQ(outcome, DecodeOutcome::Decoded);
+  EXPECT_EQ(again, S_FALSE);  // still in its own apartment
+}
+
+}  // namespace
+}  // namespace quillane

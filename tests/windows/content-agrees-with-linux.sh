@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The Windows quillane-scan --content under Wine judges the same files as the Linux one, with
+# the same scores: within 1e-5 where both decoders give the same pixels (PNG, GIF, BMP), within
+# 2e-2 for JPEG, whose decoders may round differently.
+# Usage: content-agrees-with-linux.sh LINUX_SCAN WINDOWS_SCAN WINE_RUN WINE_PREFIX MODEL FIXTURES
+set -euo pipefail
+linux=$1 windows=$2 wine_run=$3 prefix=$4 model=$5 fixtures=$6
+
+tree=$(mktemp -d)
+trap 'rm -rf "$tree"' EXIT
+cd "$tree"
+: > keywords.txt
+# Each picture in a chain of folders of its own, given in order: both systems then meet them in
+# the same order, whatever order each lists a folder's names in.
+folders=()
+n=0
+for picture in "$fixtures"/*.png "$fixtures"/../../../app/pictures/banner.jpg; do
+  n=$((n + 1))
+  mkdir -p "f$n/inner"
+  cp "$picture" "f$n/inner/renamed$n-${picture##*.}.doc"
+  folders+=("f$n")
+done
+printf 'GIF89a broken' > "f1/inner/cut.gif"
+
+options=(--no-progress --keywords keywords.txt --content --json --content-all)
+"$linux" "${options[@]}" --content-model "$model" "${folders[@]}" >linux.out 2>linux.err || true
+"$wine_run" "$prefix" "$windows" "${options[@]}" --content-model "Z:$model" "${folders[@]}" \
+  >windows.out 2>windows.err || true
+
+python3 - linux.out windows.out <<'PY'
+import json, sys
+def records(path):
+    return [json.loads(line) for line in open(path, encoding="utf-8")]
+linux, windows = records(sys.argv[1]), records(sys.argv[2])
+failures = []
+if len(linux) != len(windows) or len(linux) < 3:
+    failures.append(f"{len(linux)} Linux records, {len(windows)} Windows records")
+for a, b in zip(linux, windows):
+    if a["type"] == "summary":
+        if a != b:
+            failures.append(f"summaries differ: {a} {b}")
+        continue
+    path = a["path"]
+    if b["path"] != path.replace("/", "\\") or a["status"] != b["status"]:
+        failures.append(f"{path}: {a.get('status')} on Linux, {b.get('path')} {b.get('status')} on Windows")
+        continue
+    tolerance = 2e-2 if "-jpg." in path else 1e-5
+    for name, p in a.get("classes", {}).items():
+        if abs(p - b["classes"][name]) > tolerance:
+            failures.append(f"{path} {name}: {p} on Linux, {b['classes'][name]} on Windows")
+for failure in failures:
+    print("FAIL:", failure, file=sys.stderr)
+sys.exit(1 if failures else 0)
+PY
