@@ -33,10 +33,11 @@ def read_weights(model_json, model):
             count = int(np.prod(entry["shape"]))
             q = np.frombuffer(data, np.uint8, count, offset).astype(np.float32)
             offset += count
-            tensors[entry["name"]] = (q * np.float32(quant["scale"]) + np.float32(quant["min"])).reshape(
-                entry["shape"])
+            values = q * np.float32(quant["scale"]) + np.float32(quant["min"])
+            tensors[entry["name"]] = values.reshape(entry["shape"])
         if offset != len(data):
-            sys.exit("%s: the shard holds %d bytes, the manifest %d" % (model_json, len(data), offset))
+            sys.exit("%s: the shard holds %d bytes, the manifest %d"
+                     % (model_json, len(data), offset))
     return tensors
 
 
@@ -47,7 +48,8 @@ class Graph:
         self.initializers = []
 
     def constant(self, name, array):
-        self.initializers.append(numpy_helper.from_array(np.ascontiguousarray(array, np.float32), name))
+        array = np.ascontiguousarray(array, np.float32)
+        self.initializers.append(numpy_helper.from_array(array, name))
         return name
 
     def node(self, op, inputs, output, **attributes):
@@ -56,7 +58,7 @@ class Graph:
 
 
 def conv_pads(config, padding_before):
-    """ONNX pads [top, left, bottom, right] for a Keras convolution and any padding layer feeding it."""
+    """ONNX pads [top, left, bottom, right] of a Keras convolution and a padding layer before it."""
     kh, kw = config["kernel_size"]
     if config["padding"] == "same":
         if config["strides"] != [1, 1]:
@@ -91,21 +93,24 @@ def convert(model_json):
                     sys.exit("%s: padding before a 'same' convolution is not handled" % name)
                 source, padding_before = padded[inputs[0]]
             if kind == "Conv2D":
-                kernel = g.tensors[name + "/kernel"].transpose(3, 2, 0, 1)  # [kh,kw,in,out] -> [out,in,kh,kw]
+                # [kh, kw, in, out] -> [out, in, kh, kw]
+                kernel = g.tensors[name + "/kernel"].transpose(3, 2, 0, 1)
                 group = 1
             else:
                 k = g.tensors[name + "/depthwise_kernel"]  # [kh,kw,in,multiplier]
-                kernel = k.transpose(2, 3, 0, 1).reshape(k.shape[2] * k.shape[3], 1, k.shape[0], k.shape[1])
+                kernel = k.transpose(2, 3, 0, 1).reshape(k.shape[2] * k.shape[3], 1, *k.shape[:2])
                 group = k.shape[2]
             conv_inputs = [source, g.constant(name + "/W", kernel)]
             if config["use_bias"]:
                 conv_inputs.append(g.constant(name + "/B", g.tensors[name + "/bias"]))
             out[name] = g.node("Conv", conv_inputs, name, kernel_shape=config["kernel_size"],
-                               strides=config["strides"], pads=conv_pads(config, padding_before), group=group)
+                               strides=config["strides"], pads=conv_pads(config, padding_before),
+                               group=group)
         elif kind == "BatchNormalization":
             params = [g.constant(name + "/" + p, g.tensors[name + "/" + p])
                       for p in ("gamma", "beta", "moving_mean", "moving_variance")]
-            out[name] = g.node("BatchNormalization", [source] + params, name, epsilon=config["epsilon"])
+            out[name] = g.node("BatchNormalization", [source] + params, name,
+                               epsilon=config["epsilon"])
         elif kind == "ReLU":
             if config.get("negative_slope", 0) != 0 or config.get("threshold", 0) != 0:
                 sys.exit("%s: only ReLU with a cap is handled" % name)

@@ -9,6 +9,7 @@ and 2, in turn, RUNS times (default 5), and prints the median wall time, the pic
 second and the largest peak memory of each, against the targets: two jobs at least 1.8x the
 throughput of one, at most 120 MB with two. Needs Debian's python3-pil.
 """
+import multiprocessing
 import os
 import shutil
 import statistics
@@ -39,7 +40,9 @@ def make_folder(folder):
         for path in sources:
             try:
                 with Image.open(path) as opened:
-                    picture = opened.convert("RGB")
+                    # A palette's transparency goes through RGBA, as Pillow asks.
+                    full = opened.convert("RGBA") if opened.mode == "P" else opened
+                    picture = full.convert("RGB")
             except OSError:
                 continue
             box = (int(LARGEST[0] * scale), int(LARGEST[1] * scale))
@@ -47,7 +50,8 @@ def make_folder(folder):
             if min(picture.size) < 64:
                 continue
             # One in ten a PNG, so both of the usual decoders take part.
-            name = os.path.join(folder, "picture-%03d.%s" % (made, "png" if made % 10 == 9 else "jpg"))
+            kind = "png" if made % 10 == 9 else "jpg"
+            name = os.path.join(folder, "picture-%03d.%s" % (made, kind))
             picture.save(name, quality=90)
             made += 1
             if made == COUNT:
@@ -63,7 +67,13 @@ def main():
     folder = os.path.join(work, "pictures-%d" % COUNT)
     if not os.path.exists(os.path.join(work, "complete")):
         shutil.rmtree(folder, ignore_errors=True)
-        make_folder(folder)
+        # In a process of its own: a child forked from this one would report this one's peak
+        # memory, swollen by the decoded pictures, as its own.
+        maker = multiprocessing.Process(target=make_folder, args=(folder,))
+        maker.start()
+        maker.join()
+        if maker.exitcode != 0:
+            sys.exit("content_scan.py: making the pictures failed")
         open(os.path.join(work, "complete"), "w").close()
     keywords = os.path.join(work, "keywords.txt")
     with open(keywords, "w") as f:
