@@ -33,23 +33,24 @@ def keyword_file(sigtool, work, count):
     return database
 
 
-def measure(command):
+def measure(command, accepted=(0,)):
     start = time.monotonic()
     child = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
     for _ in child.stdout:
         pass
     _, status, usage = os.wait4(child.pid, 0)
     seconds = time.monotonic() - start
-    if os.waitstatus_to_exitcode(status) != 0:
+    if os.waitstatus_to_exitcode(status) not in accepted:
         sys.exit("failed: %s" % " ".join(command))
     return seconds, usage.ru_maxrss / 1024
 
 
-def median_and_peak(commands, runs):
-    """Each named command run `runs` times: its median wall time and largest peak memory."""
+def median_and_peak(commands, runs, accepted=(0,)):
+    """Each named command run `runs` times: its median wall time and largest peak memory. An
+    exit code not in `accepted` stops the benchmark."""
     results = {}
     for name, command in commands.items():
-        samples = [measure(command) for _ in range(runs)]
+        samples = [measure(command, accepted) for _ in range(runs)]
         results[name] = (statistics.median(s for s, _ in samples), max(m for _, m in samples))
     return results
 

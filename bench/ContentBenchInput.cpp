@@ -1,0 +1,37 @@
+#include "ContentBenchInput.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "ContentInput.h"
+#include "ContentModel.h"
+
+namespace quillane::bench {
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
+  // One read of the whole size: copying character by character took four times as long.
+  std::ifstream file(path, std::ios::binary | std::ios::ate);
+  if (!file) return false;
+  const std::streamoff size = file.tellg();
+  if (size < 0) return false;
+  bytes.resize(static_cast<size_t>(size));
+  file.seekg(0);
+  return static_cast<bool>(file.read(reinterpret_cast<char*>(bytes.data()), size));
+}
+
+DecodeOutcome ReadContentInput(const std::string& path, std::vector<float>& input) {
+  std::vector<uint8_t> bytes;
+  if (!ReadWholeFile(path, bytes)) return DecodeOutcome::Undecodable;
+  RgbPicture picture;
+  const DecodeOutcome outcome = DecodePicture(bytes, kContentInputSide, picture);
+  if (outcome == DecodeOutcome::Decoded) PrepareContentInput(picture, input);
+  return outcome;
+}
+
+double Median(std::vector<double>& samples) {
+  const auto middle = samples.begin() + samples.size() / 2;
+  std::nth_element(samples.begin(), middle, samples.end());
+  return *middle;
+}
+
+}  // namespace quillane::bench

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "PictureDecoding.h"
+
+namespace quillane::bench {
+
+// Reads a picture file and makes the network's input from it as the scan does: decoded no
+// smaller than the network's side, then prepared. A file that cannot be read is Undecodable.
+DecodeOutcome ReadContentInput(const std::string& path, std::vector<float>& input);
+
+// The file's bytes, or false when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
+
+// The middle of the samples (the upper middle of an even count); they are reordered.
+double Median(std::vector<double>& samples);
+
+}  // namespace quillane::bench
