@@ -7,7 +7,7 @@ set -euo pipefail
 packages=("$@")
 [ ${#packages[@]} -gt 0 ] || packages=(
   cmake ninja-build g++ pkg-config make dpkg-dev file help2man
-  qt6-base-dev libgl-dev qt6-translations-l10n
+  qt6-base-dev libgl-dev libxcb1-dev qt6-translations-l10n
   libopencc-dev libopencc1.1 libopencc-data
   libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev libssl-dev

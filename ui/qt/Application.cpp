@@ -1,5 +1,7 @@
 #include "Application.h"
 
+#include <xcb/xcb.h>
+
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -17,12 +19,21 @@ int qtArgumentCount = 1;
 char qtProgramName[] = "quillane";
 char* qtArguments[] = {qtProgramName, nullptr};
 
-// Qt ends the process when it finds no display; asked first, the program can say so itself. A
-// platform named outright (offscreen, say) needs none.
+bool Set(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+// Qt ends the process when it cannot reach a display; asked first, the program can say so
+// itself. A platform named outright (offscreen, say) or a Wayland session is left to Qt; an X
+// display is tried, as one left over from a closed session or an ssh login often names none.
 bool DesktopPresent() {
-  for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
-    if (const char* value = std::getenv(name); value != nullptr && *value != '\0') return true;
-  return false;
+  if (Set("QT_QPA_PLATFORM") || Set("WAYLAND_DISPLAY")) return true;
+  if (!Set("DISPLAY")) return false;
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  const bool reached = xcb_connection_has_error(connection) == 0;
+  xcb_disconnect(connection);
+  return reached;
 }
 
 // The window speaks Chinese, and so do Qt's own texts in it: the memo's edit menu, the buttons

@@ -8,12 +8,14 @@
 
 namespace {
 
-// Without a display the program says in one line, in Chinese and English, what it needs and
-// what to use instead, and ends with the usage-error code rather than Qt's abort.
-TEST(NoDesktop, TheProgramSaysWhatItNeedsAndEndsWithCodeTwo) {
-  const std::string command =
-      std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '") + kWindowProgramPath +
-      "' 2>&1";
+class NoDesktop : public ::testing::TestWithParam<const char*> {};
+
+// Without a display, or with one named that is not there, the program says in one line, in
+// Chinese and English, what it needs and what to use instead, and ends with the usage-error
+// code rather than Qt's abort.
+TEST_P(NoDesktop, TheProgramSaysWhatItNeedsAndEndsWithCodeTwo) {
+  const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ") +
+                              GetParam() + " '" + kWindowProgramPath + "' 2>&1";
   FILE* program = popen(command.c_str(), "r");
   ASSERT_NE(program, nullptr);
   std::string output;
@@ -28,5 +30,8 @@ TEST(NoDesktop, TheProgramSaysWhatItNeedsAndEndsWithCodeTwo) {
   EXPECT_THAT(output, ::testing::HasSubstr("A desktop (a display) is needed"));
   EXPECT_THAT(output, ::testing::HasSubstr("quillane-scan"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, NoDesktop,
+                         ::testing::Values("", "DISPLAY=:4711", "DISPLAY=unix:/nowhere/x0"));
 
 }  // namespace
