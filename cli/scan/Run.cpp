@@ -51,8 +51,8 @@ std::string ContentStatusText(const ContentTotals& content) {
   const std::string hits = std::to_string(content.hits);
   const std::string skipped = std::to_string(content.skipped);
   return "识别图片" + pictures + "张 视频" + videos + "个 发现可疑内容" + hits + "个 无法识别" +
-         skipped + "个 (" + pictures + " pictures and " + videos + " videos checked, " + hits +
-         " content hits, " + skipped + " skipped)\n";
+         skipped + "个 (checked: " + pictures + " pictures, " + videos +
+         " videos; content hits: " + hits + "; skipped: " + skipped + ")\n";
 }
 
 // The window's status text, and the folders left out when there were any; through the
