@@ -57,12 +57,7 @@ int main(int argc, char** argv) {
     fprintf(stderr, "usage: quillane_bench_content_network MODEL_JSON MODEL_ONNX [PICTURE...]\n");
     return 2;
   }
-  std::string error;
-  const auto model = ContentModel::Load(argv[1], error);
-  if (!model) {
-    fprintf(stderr, "%s\n", error.c_str());
-    return 2;
-  }
+  const auto model = LoadModelOrExit(argv[1]);
   ContentClassifier ours(model);
   cv::setNumThreads(1);
   cv::dnn::Net theirs = cv::dnn::readNetFromONNX(argv[2]);

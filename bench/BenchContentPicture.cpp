@@ -20,12 +20,7 @@ int main(int argc, char** argv) {
     fprintf(stderr, "usage: quillane_bench_content_picture MODEL_JSON PICTURE\n");
     return 2;
   }
-  std::string error;
-  const auto model = ContentModel::Load(argv[1], error);
-  if (!model) {
-    fprintf(stderr, "%s\n", error.c_str());
-    return 2;
-  }
+  const auto model = LoadModelOrExit(argv[1]);
   ContentClassifier classifier(model);
   const int runs = getenv("RUNS") ? atoi(getenv("RUNS")) : 15;
 

@@ -1,12 +1,24 @@
 #include "ContentBenchInput.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include "ContentInput.h"
 #include "ContentModel.h"
 
 namespace quillane::bench {
+
+std::shared_ptr<const ContentModel> LoadModelOrExit(const char* modelJson) {
+  std::string error;
+  auto model = ContentModel::Load(modelJson, error);
+  if (!model) {
+    fprintf(stderr, "%s\n", error.c_str());
+    exit(2);
+  }
+  return model;
+}
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
   // One read of the whole size: copying character by character took four times as long.

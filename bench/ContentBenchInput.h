@@ -1,11 +1,16 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "ContentModel.h"
 #include "PictureDecoding.h"
 
 namespace quillane::bench {
+
+// The model at `modelJson`; on failure its error goes to stderr and the program ends with 2.
+std::shared_ptr<const ContentModel> LoadModelOrExit(const char* modelJson);
 
 // Reads a picture file and makes the network's input from it as the scan does: decoded no
 // smaller than the network's side, then prepared. A file that cannot be read is Undecodable.

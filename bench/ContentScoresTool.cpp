@@ -31,16 +31,12 @@ const char* OutcomeName(quillane::DecodeOutcome outcome) {
 
 int main(int argc, char** argv) {
   using namespace quillane;
+  using namespace quillane::bench;
   if (argc != 2) {
     fprintf(stderr, "usage: quillane_bench_content_scores MODEL_JSON < PATHS\n");
     return 2;
   }
-  std::string error;
-  const auto model = ContentModel::Load(argv[1], error);
-  if (!model) {
-    fprintf(stderr, "%s\n", error.c_str());
-    return 2;
-  }
+  const auto model = LoadModelOrExit(argv[1]);
   ContentClassifier classifier(model);
   std::vector<float> input;
   std::string path;

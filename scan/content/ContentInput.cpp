@@ -6,6 +6,23 @@
 #include "ContentModel.h"
 
 namespace quillane {
+namespace {
+
+// Where output pixel `index` samples a side of `size` pixels: the two neighbours and how far
+// between them.
+struct Sample {
+  size_t low;
+  size_t high;
+  double fraction;
+};
+
+Sample SampleAt(double ratio, int index, uint32_t size) {
+  const double source = ratio * index;
+  const double low = std::floor(source);
+  return {static_cast<size_t>(low), std::min<size_t>(size - 1, std::ceil(source)), source - low};
+}
+
+}  // namespace
 
 void PrepareContentInput(const RgbPicture& picture, std::vector<float>& input) {
   constexpr int kSide = kContentInputSide;
@@ -28,27 +45,21 @@ void PrepareContentInput(const RgbPicture& picture, std::vector<float>& input) {
   const double rowRatio = (picture.height - 1.0) / (kSide - 1);
   const double columnRatio = (picture.width - 1.0) / (kSide - 1);
   const size_t stride = size_t{picture.width} * 3;
+  // The columns are the same on every row: worked out once.
+  Sample columns[kSide];
+  for (int c = 0; c < kSide; ++c) columns[c] = SampleAt(columnRatio, c, picture.width);
   float* out = input.data();
   for (int r = 0; r < kSide; ++r) {
-    const double sourceRow = rowRatio * r;
-    const double top = std::floor(sourceRow);
-    const double rowFraction = sourceRow - top;
-    const size_t topRow = static_cast<size_t>(top);
-    const size_t bottomRow = std::min<size_t>(picture.height - 1, std::ceil(sourceRow));
-    for (int c = 0; c < kSide; ++c) {
-      const double sourceColumn = columnRatio * c;
-      const double left = std::floor(sourceColumn);
-      const double columnFraction = sourceColumn - left;
-      const size_t leftColumn = static_cast<size_t>(left);
-      const size_t rightColumn = std::min<size_t>(picture.width - 1, std::ceil(sourceColumn));
+    const Sample row = SampleAt(rowRatio, r, picture.height);
+    for (const Sample& column : columns) {
       for (size_t d = 0; d < 3; ++d) {
-        const double topLeft = normalised(topRow * stride + leftColumn * 3 + d);
-        const double topRight = normalised(topRow * stride + rightColumn * 3 + d);
-        const double bottomLeft = normalised(bottomRow * stride + leftColumn * 3 + d);
-        const double bottomRight = normalised(bottomRow * stride + rightColumn * 3 + d);
-        const double upper = topLeft + (topRight - topLeft) * columnFraction;
-        const double lower = bottomLeft + (bottomRight - bottomLeft) * columnFraction;
-        *out++ = static_cast<float>(upper + (lower - upper) * rowFraction);
+        const double topLeft = normalised(row.low * stride + column.low * 3 + d);
+        const double topRight = normalised(row.low * stride + column.high * 3 + d);
+        const double bottomLeft = normalised(row.high * stride + column.low * 3 + d);
+        const double bottomRight = normalised(row.high * stride + column.high * 3 + d);
+        const double upper = topLeft + (topRight - topLeft) * column.fraction;
+        const double lower = bottomLeft + (bottomRight - bottomLeft) * column.fraction;
+        *out++ = static_cast<float>(upper + (lower - upper) * row.fraction);
       }
     }
   }

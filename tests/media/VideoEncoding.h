@@ -9,7 +9,7 @@ namespace quillane::test {
 // decoded frame tells when it was taken.
 void ColourOfSecond(int second, uint8_t rgb[3]);
 
-// Writes an MPEG-4 Part 2 video of `seconds` seconds at 10 frames a second, a key frame each
+// Writes an MPEG-4 (mpeg4 codec) video of `seconds` seconds at 10 frames a second, a key frame each
 // second, in `container` (a libavformat muxer name: "avi", "mp4", "matroska"), each second a
 // plain colour from ColourOfSecond.
 void WriteTestVideo(const std::string& path, const char* container, int width, int height,
