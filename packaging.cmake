@@ -4,7 +4,8 @@ include(GNUInstallDirs)
 # The programs live together with their keyword file, which they find beside the executable;
 # the commands in bin are links to them.
 set(QUILLANE_PROGRAM_DIR ${CMAKE_INSTALL_LIBDIR}/quillane)
-install(TARGETS quillane quillane-scan quillane-sigtool RUNTIME DESTINATION ${QUILLANE_PROGRAM_DIR})
+install(TARGETS quillane quillane-scan quillane-sigtool quillane-decoder
+        RUNTIME DESTINATION ${QUILLANE_PROGRAM_DIR})
 install(FILES ${CMAKE_BINARY_DIR}/app/Database_Official_Dic.dll DESTINATION ${QUILLANE_PROGRAM_DIR})
 install(FILES ${QUILLANE_CONTENT_MODEL_FILES}
         DESTINATION ${QUILLANE_PROGRAM_DIR}/${QUILLANE_CONTENT_MODEL_FOLDER})

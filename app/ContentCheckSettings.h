@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ContentDecoder.h"
 #include "ContentModelPath.h"
 #include "ContentVerdict.h"
 
@@ -12,6 +13,7 @@ struct ContentCheckSettings {
   std::string modelPath = DefaultContentModelPath();
   // Tests lower it to make their ordinary pictures hits.
   float threshold = kDefaultContentThreshold;
+  DecoderSettings decoder{DefaultDecoderWorkerPath()};
 };
 
 }  // namespace quillane

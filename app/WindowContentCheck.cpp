@@ -7,9 +7,13 @@ namespace quillane {
 
 WindowContentCheck::WindowContentCheck(TCheckBox& box, ContentCheckSettings settings)
     : box_(box), settings_(std::move(settings)) {
+  // Without its model or its decoder the check cannot run: the box says which is missing.
   if (!ProbeFile(settings_.modelPath).regularFile) {
     box_.SetEnabled(false);
     box_.SetHint(u"找不到识别模型: " + Utf8ToUtf16(settings_.modelPath));
+  } else if (!ProbeFile(settings_.decoder.workerPath).regularFile) {
+    box_.SetEnabled(false);
+    box_.SetHint(u"找不到解码程序: " + Utf8ToUtf16(settings_.decoder.workerPath));
   }
 }
 
@@ -22,7 +26,7 @@ ContentChecker* WindowContentCheck::ForScan(std::u16string& problem) {
       problem = u"无法读取识别模型: " + Utf8ToUtf16(error);
       return nullptr;
     }
-    checker_ = std::make_unique<ContentChecker>(std::move(model));
+    checker_ = std::make_unique<ContentChecker>(std::move(model), settings_.decoder);
   }
   return checker_.get();
 }

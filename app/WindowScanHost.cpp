@@ -42,7 +42,7 @@ void WindowScanHost::ReportHit(const ScanPath& file) {
   AddHitLine(Utf8ToUtf16(kHitLinePrefix) + OneLine(file.text), file);
 }
 
-void WindowScanHost::CheckContent(const ScanPath& file, bool keywordHit) {
+void WindowScanHost::CheckContent(const ScanPath& file, ReadableFile opened, bool keywordHit) {
   // A keyword hit is listed once, as such, whatever it shows.
   if (keywordHit) return;
   // The masks pass over most files, which then come here without the walk's message
@@ -53,8 +53,13 @@ void WindowScanHost::CheckContent(const ScanPath& file, bool keywordHit) {
     ShowPath({});
     return;
   }
+  const ContentKind kind = checker_->Identify(opened, file.native);
+  // The window is served while the worker decodes, and 停止 ends the decode at once.
   const std::optional<ContentVerdict> verdict =
-      checker_->Check(file.native, [this] { return StopRequested(); });
+      kind == ContentKind::None ? std::nullopt : checker_->Judge(opened, kind, [this] {
+        ProcessMessages();
+        return !StopRequested();
+      });
   if (verdict && IsContentHit(*verdict, threshold_)) {
     AddHitLine(Utf8ToUtf16(kContentHitLinePrefix) + OneLine(file.text) +
                    Utf8ToUtf16(ContentHitNote(verdict->scores)),

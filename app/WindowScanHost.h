@@ -24,7 +24,7 @@ class WindowScanHost : public ScanHost {
   void CountExaminedFile() override;
   void ShowFileDone() override;
   bool ChecksContent() const override { return checker_ != nullptr; }
-  void CheckContent(const ScanPath& file, bool keywordHit) override;
+  void CheckContent(const ScanPath& file, ReadableFile opened, bool keywordHit) override;
 
  private:
   void AddHitLine(const std::u16string& line, const ScanPath& file);

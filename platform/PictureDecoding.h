@@ -38,4 +38,8 @@ inline DecodeOutcome PictureSizeOutcome(uint64_t width, uint64_t height) {
 DecodeOutcome DecodePicture(std::span<const uint8_t> bytes, uint32_t leastSide,
                             RgbPicture& picture);
 
+// Sets up, once per process, what the decoders would otherwise set up on first use: a decoder
+// worker calls it before it gives up opening files.
+void PrepareDecoders();
+
 }  // namespace quillane

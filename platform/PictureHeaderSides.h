@@ -11,10 +11,11 @@ struct PictureSides {
   uint32_t height = 0;
 };
 
-// The sides a PNG's or GIF's header gives (PNG: the IHDR chunk; GIF: the logical screen),
-// read from the bytes alone: some system decoders (Wine's) take in every pixel as soon as the
-// picture is opened, before its size can be asked. Nothing for other formats or a header cut
-// short.
+// The sides a picture's header declares (PNG: the IHDR chunk; GIF: the logical screen; JPEG:
+// the frame header; WebP: the first chunk; BMP: the information header), read from the bytes
+// alone: some system decoders (Wine's) take in every pixel as soon as the picture is opened,
+// and the content check reserves memory for a decode before it starts. Nothing for other
+// formats or a header cut short (a JPEG frame header beyond the bytes given, say).
 std::optional<PictureSides> SidesFromPictureHeader(std::span<const uint8_t> bytes);
 
 }  // namespace quillane

@@ -1,16 +1,30 @@
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <string>
+
+#include "FolderHandle.h"
 
 namespace quillane {
 
-// A file opened by path for reading, closed when it goes away. Opening never waits: a FIFO
-// put in a file's place cannot hang the program.
+// A file opened for reading, closed when it goes away. Opening never waits: a FIFO put in a
+// file's place cannot hang the program.
 class ReadableFile {
  public:
+  // Nothing open (OpenError() is EBADF).
+  ReadableFile() = default;
   explicit ReadableFile(const std::string& path);
+  // The entry `name` of the open `folder`, without resolving a path from the root again: no
+  // path length or chain of links limits it.
+  ReadableFile(const FolderHandle& folder, const char* name);
+  // Takes over an open descriptor (on Windows a C runtime descriptor), as a file handed over
+  // from another process arrives.
+  static ReadableFile Adopt(int descriptor);
   ~ReadableFile();
+  ReadableFile(ReadableFile&& other) noexcept;
+  ReadableFile& operator=(ReadableFile&& other) noexcept;
   ReadableFile(const ReadableFile&) = delete;
   ReadableFile& operator=(const ReadableFile&) = delete;
 
@@ -18,14 +32,24 @@ class ReadableFile {
   int OpenError() const { return openError_; }
   // Whether what was opened is a regular file (links followed).
   bool IsRegularFile() const { return regular_; }
+  // The open descriptor (on Windows a C runtime descriptor), -1 when none is open.
+  int Descriptor() const { return fd_; }
+  // Its size in bytes when it was opened.
+  uint64_t Size() const { return size_; }
 
   // Reads up to `size` bytes: how many, 0 at the end of the file, or -1 with errno set.
   long long Read(char* buffer, size_t size);
+  // The same from `offset`; where Read goes on afterwards is not said.
+  long long ReadAt(uint64_t offset, char* buffer, size_t size) const;
 
  private:
+  void Examine();
+  void Close();
+
   int fd_ = -1;
-  int openError_ = 0;
+  int openError_ = EBADF;  // nothing open
   bool regular_ = false;
+  uint64_t size_ = 0;
 };
 
 }  // namespace quillane

@@ -1,17 +1,17 @@
 #pragma once
 
 #include <functional>
-#include <string>
 
 #include "PictureDecoding.h"
+#include "ReadableFile.h"
 
 namespace quillane {
 
-// Decodes up to `count` frames spread over the video's length, seeking to key frames (never
-// decoding the whole file), and hands each to `frame`, which returns false to stop early.
-// Decoded when at least one frame was handed over; the frame sizes follow the picture rules
-// (TooSmall, TooBig).
-DecodeOutcome ReadVideoFrames(const std::string& nativePath, int count,
+// Decodes, from the open `file`, up to `count` frames spread over the video's length, seeking to
+// key frames (never decoding the whole file), and hands each to `frame`, which returns false to
+// stop early. Decoded when at least one frame was handed over; the frame sizes follow the picture
+// rules (TooSmall, TooBig).
+DecodeOutcome ReadVideoFrames(const ReadableFile& file, int count,
                               const std::function<bool(const RgbPicture&)>& frame);
 
 }  // namespace quillane

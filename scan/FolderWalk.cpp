@@ -56,6 +56,7 @@ void FolderWalk::Run() {
     }
     const size_t index = level.next++;
     const std::string_view name = level.listing.Name(index);
+    entryName_ = level.listing.NameData(index);
     SetEntryPath(level, name);
     if (rules_.recurse && level.listing.IsFolder(index)) {
       if (name == "." || name == "..") continue;
@@ -98,8 +99,9 @@ void FolderWalk::Push(OpenedFolder folder, std::string_view name) {
   level.nativeLength = path_.native.size();
   level.textLength = path_.text.size();
   // The handle is kept only while subfolders are left to open from it, and always for the
-  // first level, from which any other can be reopened.
-  if (depth_ == 0 || (rules_.recurse && level.listing.FolderEnd() > 0)) {
+  // first level, from which any other can be reopened; with the content check, for the files
+  // it opens too.
+  if (depth_ == 0 || checksContent_ || (rules_.recurse && level.listing.FolderEnd() > 0)) {
     level.handle = std::move(folder.handle);
     ++handlesHeld_;
   }
@@ -140,7 +142,7 @@ void FolderWalk::TryEnter(size_t parent, const char* name) {
   std::optional<FolderIdentity> unlisted;
   if (!folder && !ErrorMeansAbsent(folder.error)) unlisted = IdentityOf(*parentHandle, name);
   Level& level = levels_[parent];
-  if (parent > 0 && level.next >= level.listing.FolderEnd()) {
+  if (parent > 0 && !checksContent_ && level.next >= level.listing.FolderEnd()) {
     level.handle.Close();
     --handlesHeld_;
   }
@@ -204,7 +206,7 @@ bool FolderWalk::ExamineFile() {
   folded_.resize(level.foldedLength);
   AppendSimplifiedChinese(std::u16string_view(path_.text).substr(level.textLength), folded_);
   const bool hit = host_.ContainsAnyKeyword(folded_);
-  if (checksContent_) host_.CheckContent(path_, hit);
+  if (checksContent_) host_.CheckContent(path_, OpenEntry(), hit);
   if (hit) host_.ReportHit(path_);
   host_.WaitAfterFile();
   host_.CountExaminedFile();
@@ -215,8 +217,15 @@ bool FolderWalk::ExamineFile() {
 // A file the masks pass over, seen only by the content check.
 bool FolderWalk::CheckContent() {
   if (host_.StopRequested()) return false;
-  host_.CheckContent(path_, false);
+  host_.CheckContent(path_, OpenEntry(), false);
   return true;
+}
+
+// From its folder's handle, so that no path length or chain of links keeps the file shut.
+ReadableFile FolderWalk::OpenEntry() {
+  const FolderHandle* folder = HandleOf(depth_ - 1);
+  if (folder == nullptr) return {};  // the folder is gone or was replaced
+  return ReadableFile(*folder, entryName_);
 }
 
 }  // namespace quillane

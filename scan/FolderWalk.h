@@ -87,6 +87,7 @@ class FolderWalk {
   void KeepWithinBudget(size_t keep);
   bool ExamineFile();
   bool CheckContent();
+  ReadableFile OpenEntry();
 
   ScanHost& host_;
   const bool checksContent_;
@@ -99,8 +100,9 @@ class FolderWalk {
   // names and references into a level stay valid.
   std::deque<Level> levels_;
   size_t depth_ = 0;
-  ScanPath path_;          // the entry being handled; its text only once it is needed
-  std::u16string folded_;  // the text of path_ folded to Simplified Chinese
+  ScanPath path_;                    // the entry being handled; its text only once it is needed
+  const char* entryName_ = nullptr;  // its name in its folder's listing
+  std::u16string folded_;            // the text of path_ folded to Simplified Chinese
   FolderIdentitySet entered_;
 };
 

@@ -129,31 +129,33 @@ class RecordingHost : public ScanHost {
   }
   void ReportHit(const ScanPath& file) override { hit_ = file; }
   bool ChecksContent() const override { return content_ != nullptr; }
-  void CheckContent(const ScanPath& file, bool keywordHit) override {
-    const ContentKind kind = content_->Identify(file.native);
+  void CheckContent(const ScanPath& file, ReadableFile opened, bool keywordHit) override {
+    const ContentKind kind = content_->Identify(opened, file.native);
     if (kind == ContentKind::None) return;
     if (shared_.queue.TakesMoreContent()) {
       std::optional<uint32_t> keyword;
       if (keywordHit) keyword = static_cast<uint32_t>(*lastMatch_);
-      auto task = std::make_unique<WalkTask>(file, ContentJob{kind, keyword});
+      auto task = std::make_unique<WalkTask>(file, ContentJob{std::move(opened), kind, keyword});
       shared_.queue.Push(task.get());
       Record(walk_event::Subtask{std::move(task)});
       hitHandedOver_ = keywordHit;
       return;
     }
-    ContentVerdict verdict = Judge(file, kind);
+    const std::optional<ContentVerdict> verdict = Judge(opened, kind);
+    if (!verdict) return;  // stopped: the file is left as if not reached
     if (keywordHit)
       hitContent_ = verdict;
     else
-      Record(walk_event::ContentChecked{file, verdict});
+      Record(walk_event::ContentChecked{file, *verdict});
   }
   // A file another thread handed over: its verdict, and its hit when it is one.
   void JudgeHandedOver(const WalkTask& task) {
-    ContentVerdict verdict = Judge(task.path, task.content->kind);
+    const std::optional<ContentVerdict> verdict = Judge(task.content->file, task.content->kind);
+    // A keyword hit stays one when a stop cuts its content check short.
     if (task.content->keyword)
       Record(walk_event::Hit{task.path, *task.content->keyword, verdict});
-    else
-      Record(walk_event::ContentChecked{task.path, verdict});
+    else if (verdict)
+      Record(walk_event::ContentChecked{task.path, *verdict});
   }
   void WaitAfterFile() override {}
   // A hit is recorded with its count, so that a stop can never come between the two.
@@ -175,8 +177,8 @@ class RecordingHost : public ScanHost {
   void ShowFileDone() override {}
 
  private:
-  ContentVerdict Judge(const ScanPath& file, ContentKind kind) {
-    return content_->Judge(file.native, kind, [this] { return StopRequested(); });
+  std::optional<ContentVerdict> Judge(const ReadableFile& file, ContentKind kind) {
+    return content_->Judge(file, kind, [this] { return !StopRequested(); });
   }
 
   Shared& shared_;

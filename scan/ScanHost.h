@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "ReadableFile.h"
+
 namespace quillane {
 
 // A path as the walk knows it: the system's bytes, used to list and enter folders, and the
@@ -34,10 +36,12 @@ class ScanHost {
   virtual void FolderNotListed(const ScanPath& /*folder*/, int /*error*/) {}
 
   // The content check, for hosts that run one: every regular file of the walk then goes to
-  // CheckContent, whatever its name; a file the masks select goes after its keyword test
+  // CheckContent, whatever its name, opened by the walk from its folder (`opened`, which may
+  // hold the error that kept it shut); a file the masks select goes after its keyword test
   // (`keywordHit`) and before its ReportHit.
   virtual bool ChecksContent() const { return false; }
-  virtual void CheckContent(const ScanPath& /*file*/, bool /*keywordHit*/) {}
+  virtual void CheckContent(const ScanPath& /*file*/, ReadableFile /*opened*/,
+                            bool /*keywordHit*/) {}
 };
 
 }  // namespace quillane

@@ -58,6 +58,7 @@ using WalkEvent = std::variant<walk_event::Entered, walk_event::Left, walk_event
 
 // A picture or video handed to another thread to be judged.
 struct ContentJob {
+  ReadableFile file;  // opened by the walk
   ContentKind kind;
   std::optional<uint32_t> keyword;  // when the file is a keyword hit: the hit comes with it
 };
@@ -67,7 +68,7 @@ struct ContentJob {
 struct WalkTask {
   WalkTask(OpenedFolder openedFolder, ScanPath folderPath)
       : folder(std::move(openedFolder)), path(std::move(folderPath)) {}
-  WalkTask(ScanPath file, ContentJob job) : path(std::move(file)), content(job) {}
+  WalkTask(ScanPath file, ContentJob job) : path(std::move(file)), content(std::move(job)) {}
 
   OpenedFolder folder;
   ScanPath path;  // of the folder, or of the file to judge

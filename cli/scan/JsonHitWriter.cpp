@@ -42,6 +42,10 @@ std::string_view StatusName(ContentStatus status) {
       return "too_small";
     case ContentStatus::TooBig:
       return "too_big";
+    case ContentStatus::TimedOut:
+      return "timed_out";
+    case ContentStatus::DecoderFailed:
+      return "decoder_failed";
     case ContentStatus::Undecodable:
       break;
   }

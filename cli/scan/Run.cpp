@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -94,6 +96,20 @@ std::shared_ptr<const ContentModel> LoadContentModel(const ScanOptions& options)
   return model;
 }
 
+// The decoder worker beside the program, and the time it may take over a file.
+DecoderSettings ContentDecoderSettings(const ScanOptions& options) {
+  DecoderSettings settings{DefaultDecoderWorkerPath()};
+  if (!ProbeFile(settings.workerPath).regularFile)
+    throw ScanFailure("cannot find the content check's decoder: " + settings.workerPath);
+  if (options.contentTimeout) {
+    const auto budget =
+        std::chrono::milliseconds(static_cast<int64_t>(std::ceil(*options.contentTimeout * 1000)));
+    settings.pictureTime = budget;
+    settings.videoTime = budget;
+  }
+  return settings;
+}
+
 int Scan(const ScanOptions& options, const KeywordTexts& keywords) {
   const bool stdoutIsTerminal = ::isatty(STDOUT_FILENO) == 1;
   OutputStream out(STDOUT_FILENO, stdoutIsTerminal);
@@ -104,7 +120,9 @@ int Scan(const ScanOptions& options, const KeywordTexts& keywords) {
     writer = std::make_unique<PlainHitWriter>(out, stdoutIsTerminal);
   ProgressLine progress(options.progress && ::isatty(STDERR_FILENO) == 1, stdoutIsTerminal);
   TerminalScanHost host(keywords, *writer, out, progress);
-  if (options.content) host.CheckContentWith(LoadContentModel(options), options.contentThreshold);
+  if (options.content)
+    host.CheckContentWith(LoadContentModel(options), ContentDecoderSettings(options),
+                          options.contentThreshold);
 
   WalkRules rules;
   rules.stopAtFolders = true;

@@ -3,7 +3,9 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -68,15 +70,21 @@ constexpr const char* kFooter =
     "  P(Hentai) reaches the threshold the file is listed as\n"
     "  \"发现可疑内容:PATH (Porn 93%)\"; a keyword hit is listed once, as such.\n"
     "  Pictures under 64x64 or over 100 megapixels and files that cannot be\n"
-    "  decoded are counted as skipped, never an error. The model judges how a\n"
-    "  picture looks: it misses some, is wrong on some ordinary pictures (see\n"
-    "  the README), and says nothing of text or sound. With --json, hits carry\n"
-    "  \"reason\" (\"keyword\" or \"content\"), content hits \"kind\", \"status\",\n"
-    "  \"top_class\", \"score\" and all five \"classes\"; keyword hits that are\n"
-    "  pictures their \"content\"; --content-all adds a {\"type\":\"checked\"}\n"
-    "  record for every other picture and video; the summary gets \"content\".\n"
+    "  decoded are counted as skipped, never an error. Files are decoded in\n"
+    "  worker processes with bounded time and memory: a file whose decoding\n"
+    "  passes its time (--content-timeout) is skipped as \"timed_out\", one\n"
+    "  whose decoder crashes or runs out of memory as \"decoder_failed\". The\n"
+    "  model judges how a picture looks: it misses some, is wrong on some\n"
+    "  ordinary pictures (see the README), and says nothing of text or sound.\n"
+    "  With --json, hits carry \"reason\" (\"keyword\" or \"content\"), content\n"
+    "  hits \"kind\", \"status\", \"top_class\", \"score\" and all five \"classes\";\n"
+    "  keyword hits that are pictures their \"content\"; --content-all adds a\n"
+    "  {\"type\":\"checked\"} record for every other picture and video; the\n"
+    "  summary gets \"content\".\n"
     "  同时识别图片和视频内容 (不看文件名). 色情和成人动漫的概率之和达到阈值时,\n"
     "  输出 \"发现可疑内容:路径 (Porn 93%)\". 小于 64x64 或无法解码的文件计为跳过.\n"
+    "  解码在独立的工作进程中进行, 时间和内存有限: 超时的文件计为 timed_out,\n"
+    "  解码程序崩溃或内存不足的文件计为 decoder_failed.\n"
     "\n";
 constexpr const char* kFolderHelp =
     "Folders / 文件夹:\n"
@@ -179,6 +187,24 @@ std::variant<ScanOptions, ExitCode> ParseScanOptions(int argc, char** argv) {
   app.add_option("--content-model", options.contentModel,
                  "The classifier's model.json, instead of the one beside\n"
                  "the program / 指定识别模型")
+      ->needs(content);
+  app.add_option("--content-timeout", options.contentTimeout,
+                 "Seconds a picture or video may take to decode before\n"
+                 "it is skipped as timed_out (default 10 for a picture,\n"
+                 "30 for a video) / 每个文件的解码时限 (秒)")
+      ->check(CLI::Validator(
+          [](const std::string& text) -> std::string {
+            // The parsed value is not handed to validators: the text is read again.
+            char* end = nullptr;
+            const double seconds = std::strtod(text.c_str(), &end);
+            if (end == text.c_str() || *end != '\0' || !std::isfinite(seconds) || seconds <= 0 ||
+                seconds > kLongestContentTimeout)
+              return "not a number of seconds from 0 to " +
+                     std::to_string(static_cast<int>(kLongestContentTimeout)) + ": " + text;
+            return {};
+          },
+          "", ""))
+      ->type_name("SECONDS")
       ->needs(content);
 
   try {

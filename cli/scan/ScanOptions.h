@@ -24,7 +24,11 @@ struct ScanOptions {
   bool contentAll = false;     // --content-all: a JSON record for every file checked
   float contentThreshold = kDefaultContentThreshold;
   std::optional<std::string> contentModel;  // --content-model: another model.json
+  std::optional<double> contentTimeout;     // --content-timeout: seconds per file
 };
+
+// The longest time --content-timeout allows for one file: a day.
+inline constexpr double kLongestContentTimeout = 86400;
 
 // The options of the command line, or the exit code when there is nothing to scan: after
 // --help or --version (written to stdout), or after a bad command line (the error and a

@@ -12,8 +12,9 @@ TerminalScanHost::TerminalScanHost(const KeywordTexts& keywords, HitWriter& writ
     : keywords_(keywords), compiled_(keywords), writer_(writer), out_(out), progress_(progress) {}
 
 void TerminalScanHost::CheckContentWith(std::shared_ptr<const ContentModel> model,
-                                        float threshold) {
+                                        DecoderSettings decoder, float threshold) {
   model_ = std::move(model);
+  decoder_ = std::move(decoder);
   threshold_ = threshold;
   totals_.content.emplace();
 }
@@ -50,13 +51,15 @@ void TerminalScanHost::ReportHit(const ScanPath& file, size_t keyword,
 }
 
 std::unique_ptr<ContentChecker> TerminalScanHost::MakeContentChecker() const {
-  return std::make_unique<ContentChecker>(model_);
+  return std::make_unique<ContentChecker>(model_, decoder_);
 }
 
-void TerminalScanHost::CheckContent(const ScanPath& file, bool keywordHit) {
+void TerminalScanHost::CheckContent(const ScanPath& file, ReadableFile opened, bool keywordHit) {
   if (!checker_) checker_ = MakeContentChecker();
-  std::optional<ContentVerdict> verdict =
-      checker_->Check(file.native, [this] { return InterruptRequested(); });
+  const ContentKind kind = checker_->Identify(opened, file.native);
+  if (kind == ContentKind::None) return;
+  const std::optional<ContentVerdict> verdict =
+      checker_->Judge(opened, kind, [this] { return !StopRequested(); });
   if (keywordHit)
     hitContent_ = verdict;
   else if (verdict)

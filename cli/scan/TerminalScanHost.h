@@ -21,8 +21,10 @@ class TerminalScanHost : public ParallelWalkHost {
   // `keywords` must outlive the host.
   TerminalScanHost(const KeywordTexts& keywords, HitWriter& writer, const OutputStream& out,
                    ProgressLine& progress);
-  // Checks the content of every file with `model`: a hit from `threshold` on.
-  void CheckContentWith(std::shared_ptr<const ContentModel> model, float threshold);
+  // Checks the content of every file with `model`, decoded by `decoder`'s workers: a hit from
+  // `threshold` on.
+  void CheckContentWith(std::shared_ptr<const ContentModel> model, DecoderSettings decoder,
+                        float threshold);
 
   void ShowPath(std::u16string_view path) override;
   void ProcessMessages() override {}
@@ -40,7 +42,7 @@ class TerminalScanHost : public ParallelWalkHost {
   void ReportHit(const ScanPath& file, size_t keyword,
                  const std::optional<ContentVerdict>& content) override;
   bool ChecksContent() const override { return model_ != nullptr; }
-  void CheckContent(const ScanPath& file, bool keywordHit) override;
+  void CheckContent(const ScanPath& file, ReadableFile opened, bool keywordHit) override;
   void ReportContent(const ScanPath& file, const ContentVerdict& verdict) override;
   std::unique_ptr<ContentChecker> MakeContentChecker() const override;
   void CountExaminedFiles(uint64_t files) override;
@@ -61,6 +63,7 @@ class TerminalScanHost : public ParallelWalkHost {
   ScanTotals totals_;
   std::optional<size_t> lastMatch_;  // the keyword of the file under test
   std::shared_ptr<const ContentModel> model_;
+  DecoderSettings decoder_;
   float threshold_ = 1;
   std::unique_ptr<ContentChecker> checker_;   // this thread's, made when first needed
   std::optional<ContentVerdict> hitContent_;  // the verdict on the file under test

@@ -21,3 +21,8 @@ target_include_directories(quillane_media PRIVATE posix)
 target_link_libraries(quillane_media
   PUBLIC quillane_platform
   PRIVATE JPEG::JPEG PNG::PNG GIF::GIF PkgConfig::WEBP PkgConfig::LIBAV)
+
+# The decoder worker's side of its channel, and the seccomp filter it puts itself under.
+pkg_check_modules(SECCOMP REQUIRED IMPORTED_TARGET libseccomp)
+add_library(quillane_worker_side STATIC posix/WorkerChannel.cpp posix/WorkerSandbox.cpp)
+target_link_libraries(quillane_worker_side PUBLIC quillane_platform PRIVATE PkgConfig::SECCOMP)

@@ -1,5 +1,6 @@
 #include "PictureDecoding.h"
 
+#include "LibavSupport.h"
 #include "PictureDecoders.h"
 #include "PictureFormat.h"
 
@@ -32,5 +33,7 @@ DecodeOutcome DecodePicture(std::span<const uint8_t> bytes, uint32_t leastSide,
   if (outcome != DecodeOutcome::Decoded) picture = RgbPicture{};
   return outcome;
 }
+
+void PrepareDecoders() { SilenceLibavLogging(); }
 
 }  // namespace quillane

@@ -11,6 +11,7 @@ target_sources(quillane_platform PRIVATE
   posix/TextFile.cpp
   posix/Terminal.cpp
   posix/UnicodeData.cpp
+  posix/WorkerProcess.cpp
 )
 target_compile_definitions(quillane_platform PRIVATE QUILLANE_OPENCC_DATA_DIR="${OPENCC_DATA_DIR}")
 target_link_libraries(quillane_platform PUBLIC ICU::uc PRIVATE PkgConfig::OPENCC)

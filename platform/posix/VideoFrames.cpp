@@ -4,7 +4,6 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,8 +69,9 @@ int64_t SeekFile(void* opaque, int64_t offset, int whence) {
 // An opened video file with libav's reading context over it.
 class VideoInput {
  public:
-  explicit VideoInput(const std::string& nativePath) {
-    file_.fd = open(nativePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  // Reads `file`, which stays open after.
+  explicit VideoInput(const ReadableFile& file) {
+    file_.fd = file.Descriptor();
     struct stat st {};
     if (file_.fd < 0 || fstat(file_.fd, &st) != 0 || !S_ISREG(st.st_mode)) return;
     file_.size = st.st_size;
@@ -99,7 +99,6 @@ class VideoInput {
     avformat_close_input(&format_);
     if (io_ != nullptr) av_freep(&io_->buffer);
     avio_context_free(&io_);
-    if (file_.fd >= 0) close(file_.fd);
   }
   VideoInput(const VideoInput&) = delete;
   VideoInput& operator=(const VideoInput&) = delete;
@@ -142,11 +141,11 @@ int64_t StreamDuration(const AVFormatContext* format, const AVStream* stream) {
 
 }  // namespace
 
-DecodeOutcome ReadVideoFrames(const std::string& nativePath, int count,
+DecodeOutcome ReadVideoFrames(const ReadableFile& file, int count,
                               const std::function<bool(const RgbPicture&)>& frame) {
   SilenceLibavLogging();
   if (count <= 0) return DecodeOutcome::Undecodable;
-  VideoInput input(nativePath);
+  VideoInput input(file);
   AVFormatContext* format = input.format();
   if (format == nullptr) return DecodeOutcome::Undecodable;
   const AVCodec* decoder = nullptr;

@@ -3,18 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <string_view>
-
-#include "ContentInput.h"
-#include "ReadableFile.h"
-#include "VideoFrames.h"
+#include <string>
 
 namespace quillane {
 namespace {
 
-// Larger picture files are not read: no picture the check can use needs that much.
-constexpr size_t kLargestPictureFile = size_t{256} << 20;
-constexpr size_t kReadChunk = size_t{1} << 20;
+// Enough of a picture's start to find the sides its header declares behind the usual
+// metadata (a JPEG's Exif, colour profile and XMP segments).
+constexpr size_t kPictureHeadBytes = size_t{256} << 10;
 
 // What a name promises, for files whose bytes cannot say: unreadable or empty ones.
 ContentKind KindFromName(std::string_view name) {
@@ -35,105 +31,55 @@ ContentKind KindFromName(std::string_view name) {
   return ContentKind::None;
 }
 
-// Reads up to `limit` bytes after those already in `bytes`; false on a read error.
-bool ReadRest(ReadableFile& file, std::vector<uint8_t>& bytes, size_t limit) {
-  while (bytes.size() < limit) {
-    const size_t had = bytes.size();
-    bytes.resize(std::min(limit, had + kReadChunk));
+// Up to `limit` bytes from the file's start; false on a read error.
+bool ReadHead(const ReadableFile& file, std::vector<uint8_t>& bytes, size_t limit) {
+  bytes.resize(limit);
+  size_t had = 0;
+  while (had < limit) {
     const long long count =
-        file.Read(reinterpret_cast<char*>(bytes.data() + had), bytes.size() - had);
+        file.ReadAt(had, reinterpret_cast<char*>(bytes.data() + had), limit - had);
     if (count < 0) return false;
-    bytes.resize(had + static_cast<size_t>(count));
     if (count == 0) break;
+    had += static_cast<size_t>(count);
   }
+  bytes.resize(had);
   return true;
-}
-
-ContentVerdict Verdict(ContentKind kind, ContentStatus status) {
-  ContentVerdict verdict;
-  verdict.kind = kind;
-  verdict.status = status;
-  return verdict;
-}
-
-ContentStatus StatusOf(DecodeOutcome outcome) {
-  switch (outcome) {
-    case DecodeOutcome::Decoded:
-      return ContentStatus::Checked;
-    case DecodeOutcome::TooSmall:
-      return ContentStatus::TooSmall;
-    case DecodeOutcome::TooBig:
-      return ContentStatus::TooBig;
-    case DecodeOutcome::Undecodable:
-      break;
-  }
-  return ContentStatus::Undecodable;
 }
 
 }  // namespace
 
-ContentChecker::ContentChecker(std::shared_ptr<const ContentModel> model)
-    : classifier_(std::move(model)) {}
+ContentChecker::ContentChecker(std::shared_ptr<const ContentModel> model, DecoderSettings decoder)
+    : classifier_(std::move(model)), decoder_(std::move(decoder)) {}
 
-std::optional<ContentVerdict> ContentChecker::Check(const std::string& nativePath,
-                                                    const std::function<bool()>& stopRequested) {
-  const ContentKind kind = Identify(nativePath);
-  if (kind == ContentKind::None) return std::nullopt;
-  return Judge(nativePath, kind, stopRequested);
-}
-
-ContentKind ContentChecker::Identify(const std::string& nativePath) {
-  ReadableFile file(nativePath);
+ContentKind ContentChecker::Identify(const ReadableFile& file, std::string_view path) {
   if (file.OpenError() == 0 && !file.IsRegularFile()) return ContentKind::None;
-  bytes_.clear();
-  const bool read = file.OpenError() == 0 && ReadRest(file, bytes_, kContentSniffBytes);
-  const ContentKind kind = read ? SniffContent(bytes_) : ContentKind::None;
-  return kind != ContentKind::None ? kind : KindFromName(nativePath);
+  const bool read = file.OpenError() == 0 && ReadHead(file, head_, kContentSniffBytes);
+  const ContentKind kind = read ? SniffContent(head_) : ContentKind::None;
+  return kind != ContentKind::None ? kind : KindFromName(path);
 }
 
-ContentVerdict ContentChecker::Judge(const std::string& nativePath, ContentKind kind,
-                                     const std::function<bool()>& stopRequested) {
-  if (kind == ContentKind::Video) return JudgeVideo(nativePath, stopRequested);
-  return JudgePicture(nativePath);
-}
-
-ContentVerdict ContentChecker::JudgePicture(const std::string& nativePath) {
-  ReadableFile file(nativePath);
-  bytes_.clear();
-  // One byte more than is ever decoded tells a file that is too big.
+std::optional<ContentVerdict> ContentChecker::Judge(const ReadableFile& file, ContentKind kind,
+                                                    const std::function<bool()>& keepWaiting) {
+  ContentVerdict verdict;
+  verdict.kind = kind;
   if (file.OpenError() != 0 || !file.IsRegularFile() ||
-      !ReadRest(file, bytes_, kLargestPictureFile + 1))
-    return Verdict(ContentKind::Picture, ContentStatus::Undecodable);
-  if (bytes_.size() > kLargestPictureFile)
-    return Verdict(ContentKind::Picture, ContentStatus::TooBig);
-  const DecodeOutcome outcome = DecodePicture(bytes_, kContentInputSide, picture_);
-  ContentVerdict verdict = Verdict(ContentKind::Picture, StatusOf(outcome));
-  if (outcome == DecodeOutcome::Decoded) verdict.scores = Classify(picture_);
-  return verdict;
-}
-
-ContentVerdict ContentChecker::JudgeVideo(const std::string& nativePath,
-                                          const std::function<bool()>& stopRequested) {
-  std::optional<ContentScores> highest;
-  const DecodeOutcome outcome =
-      ReadVideoFrames(nativePath, kVideoFramesChecked, [&](const RgbPicture& frame) {
-        const ContentScores scores = Classify(frame);
-        if (!highest || ExplicitScore(scores) > ExplicitScore(*highest)) highest = scores;
-        return !stopRequested();
-      });
-  // A video with frames is judged by those it gave, even when a later seek failed.
-  if (highest) {
-    ContentVerdict verdict = Verdict(ContentKind::Video, ContentStatus::Checked);
-    verdict.scores = *highest;
+      !ReadHead(file, head_, kind == ContentKind::Picture ? kPictureHeadBytes : 0)) {
+    verdict.status = ContentStatus::Undecodable;
     return verdict;
   }
-  return Verdict(ContentKind::Video, outcome == DecodeOutcome::Decoded ? ContentStatus::Undecodable
-                                                                       : StatusOf(outcome));
-}
-
-ContentScores ContentChecker::Classify(const RgbPicture& picture) {
-  PrepareContentInput(picture, input_);
-  return classifier_.Classify(input_.data());
+  // A video is judged by its highest-scoring frame.
+  std::optional<ContentScores> highest;
+  const std::optional<ContentStatus> status = decoder_.Decode(
+      file, kind, head_,
+      [&](const float* input) {
+        const ContentScores scores = classifier_.Classify(input);
+        if (!highest || ExplicitScore(scores) > ExplicitScore(*highest)) highest = scores;
+      },
+      keepWaiting);
+  if (!status) return std::nullopt;
+  verdict.status = *status;
+  if (verdict.status == ContentStatus::Checked) verdict.scores = *highest;
+  return verdict;
 }
 
 }  // namespace quillane

@@ -3,48 +3,36 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <string>
+#include <string_view>
 #include <vector>
 
+#include "ContentDecoder.h"
 #include "ContentModel.h"
 #include "ContentVerdict.h"
-#include "PictureDecoding.h"
+#include "ReadableFile.h"
 
 namespace quillane {
 
-// Frames a video is judged by, spread over its length.
-inline constexpr int kVideoFramesChecked = 5;
-
-// One thread's content check: reads a file, tells from its first bytes whether it is a
-// picture or a video, decodes and classifies it. Buffers are kept from file to file. The
+// One thread's content check: tells from a file's first bytes whether it is a picture or a
+// video, has it decoded by a worker process of its own and classifies what comes back. The
 // thread that runs it needs the stack ContentClassifier asks for.
 class ContentChecker {
  public:
-  explicit ContentChecker(std::shared_ptr<const ContentModel> model);
+  ContentChecker(std::shared_ptr<const ContentModel> model, DecoderSettings decoder);
 
-  // The verdict on the file at `nativePath`, or none when it is neither a picture nor a video.
-  // A file that cannot be read or decoded but is named like a picture or a video (say, empty
-  // and called x.jpg) is one that could not be checked. `stopRequested` is asked between the
-  // frames of a video.
-  std::optional<ContentVerdict> Check(const std::string& nativePath,
-                                      const std::function<bool()>& stopRequested);
-
-  // The two halves of Check, so that another thread can do the second: what the file is (None:
-  // neither a picture nor a video), then the verdict on it, the file read again.
-  ContentKind Identify(const std::string& nativePath);
-  ContentVerdict Judge(const std::string& nativePath, ContentKind kind,
-                       const std::function<bool()>& stopRequested);
+  // What the open `file` is (None: neither a picture nor a video). A file whose bytes cannot
+  // say (unreadable, empty) is taken for what its name at `path` promises, so that one named
+  // like a picture is counted as one that could not be checked.
+  ContentKind Identify(const ReadableFile& file, std::string_view path);
+  // The verdict on `file`, or none when `keepWaiting`, asked about every 50 ms while the file
+  // is decoded, said to stop first.
+  std::optional<ContentVerdict> Judge(const ReadableFile& file, ContentKind kind,
+                                      const std::function<bool()>& keepWaiting);
 
  private:
-  ContentVerdict JudgePicture(const std::string& nativePath);
-  ContentVerdict JudgeVideo(const std::string& nativePath,
-                            const std::function<bool()>& stopRequested);
-  ContentScores Classify(const RgbPicture& picture);
-
   ContentClassifier classifier_;
-  std::vector<uint8_t> bytes_;
-  RgbPicture picture_;
-  std::vector<float> input_;
+  ContentDecoder decoder_;
+  std::vector<uint8_t> head_;
 };
 
 }  // namespace quillane

@@ -9,9 +9,11 @@ namespace quillane {
 
 enum class ContentStatus {
   Checked,
-  TooSmall,     // a side under the smallest checked side: icons say nothing the check can use
-  TooBig,       // a header promising more pixels than are ever decoded, or a huge file
-  Undecodable,  // truncated, corrupt, unreadable or changed while read
+  TooSmall,       // a side under the smallest checked side: icons say nothing the check can use
+  TooBig,         // a header promising more pixels than are ever decoded, or a huge file
+  Undecodable,    // truncated, corrupt, unreadable or changed while read
+  TimedOut,       // its decoding passed its time budget and was ended
+  DecoderFailed,  // its decoder crashed or ran out of the memory it was given
 };
 
 // What the content check made of one picture or video.

@@ -21,7 +21,10 @@ class WindowAndScanCommand : public WindowTest {
   // Between the scores of the ordinary pictures: some are content hits and some not. It
   // counts only where the content check is on.
   static constexpr float kContentThreshold = 0.01f;
-  void SetUp() override { StartProgram(kBuiltKeywordFile, {kContentModelFile, kContentThreshold}); }
+  void SetUp() override {
+    StartProgram(kBuiltKeywordFile,
+                 {kContentModelFile, kContentThreshold, DecoderSettings{kDecoderPath}});
+  }
 
   // `options` come before the folder.
   static std::vector<std::u16string> ScanCommandHits(const std::string& folder,

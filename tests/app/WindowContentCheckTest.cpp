@@ -23,7 +23,8 @@ std::string FixtureBytes(const std::string& name) {
 class WindowContentCheck : public WindowScan {
  protected:
   void Start(float threshold) {
-    StartProgram("/nonexistent/keywords.dll", {kContentModelFile, threshold});
+    StartProgram("/nonexistent/keywords.dll",
+                 {kContentModelFile, threshold, DecoderSettings{kDecoderPath}});
     const std::string cat = FixtureBytes("cat-224x224.png");
     ASSERT_FALSE(cat.empty());
     tree_.File("docs/report.doc", cat);

@@ -22,7 +22,7 @@ constexpr int kSeconds = 5;
 
 std::vector<RgbPicture> ReadFrames(const std::string& path, int count, DecodeOutcome& outcome) {
   std::vector<RgbPicture> frames;
-  outcome = ReadVideoFrames(path, count, [&](const RgbPicture& frame) {
+  outcome = ReadVideoFrames(quillane::ReadableFile(path), count, [&](const RgbPicture& frame) {
     frames.push_back(frame);
     return true;
   });
@@ -67,10 +67,11 @@ TEST_P(VideoFrames, SpreadsTheFramesOverTheLength) {
 TEST_P(VideoFrames, StopsWhenTold) {
   WriteTestVideo(path_, GetParam(), 160, 120, kSeconds);
   int handed = 0;
-  const DecodeOutcome outcome = ReadVideoFrames(path_, 5, [&](const RgbPicture&) {
-    ++handed;
-    return false;
-  });
+  const DecodeOutcome outcome =
+      ReadVideoFrames(quillane::ReadableFile(path_), 5, [&](const RgbPicture&) {
+        ++handed;
+        return false;
+      });
   EXPECT_EQ(outcome, DecodeOutcome::Decoded);
   EXPECT_EQ(handed, 1);
 }

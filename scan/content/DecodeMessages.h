@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "ContentKind.h"
+#include "PictureDecoding.h"
+
+namespace quillane {
+
+// Larger picture files are not read: no picture the check can use needs that much.
+inline constexpr uint64_t kLargestPictureFile = uint64_t{256} << 20;
+
+// What the content check and its decoder worker say to each other over their channel: a
+// request names what the file handed over is; the answer is the network's input for each
+// picture or frame, as it is made, then how the decoding ended.
+namespace decode_message {
+
+inline constexpr uint8_t kRequest = 1;
+inline constexpr uint8_t kInput = 2;
+inline constexpr uint8_t kFinished = 3;
+// Sent once by a new worker when its decoders are loaded and it is contained.
+inline constexpr uint8_t kReady = 4;
+
+std::vector<uint8_t> Request(ContentKind kind);
+std::optional<ContentKind> ReadRequest(std::span<const uint8_t> message);
+
+// `input` holds the network's input values (kContentInputValues of them).
+void Input(std::span<const float> input, std::vector<uint8_t>& message);
+bool ReadInput(std::span<const uint8_t> message, std::vector<float>& input);
+
+std::vector<uint8_t> Ready();
+bool IsReady(std::span<const uint8_t> message);
+
+std::vector<uint8_t> Finished(DecodeOutcome outcome);
+std::optional<DecodeOutcome> ReadFinished(std::span<const uint8_t> message);
+
+}  // namespace decode_message
+}  // namespace quillane

@@ -1,0 +1,60 @@
+#include "ContentDecoding.h"
+
+#include <vector>
+
+#include "ContentInput.h"
+#include "DecodeMessages.h"
+#include "VideoFrames.h"
+
+namespace quillane {
+namespace {
+
+// Frames a video is judged by, spread over its length.
+constexpr int kVideoFramesChecked = 5;
+constexpr size_t kReadChunk = size_t{1} << 20;
+
+// The whole file from its start, up to one byte more than `limit` (which tells a file that is
+// too big); false on a read error.
+bool ReadWhole(ReadableFile& file, std::vector<uint8_t>& bytes, uint64_t limit) {
+  bytes.clear();
+  while (bytes.size() <= limit) {
+    const size_t had = bytes.size();
+    bytes.resize(had + kReadChunk);
+    const long long count =
+        file.ReadAt(had, reinterpret_cast<char*>(bytes.data() + had), kReadChunk);
+    if (count < 0) return false;
+    bytes.resize(had + static_cast<size_t>(count));
+    if (count == 0) break;
+  }
+  return true;
+}
+
+DecodeOutcome DecodePictureFile(ReadableFile& file,
+                                const std::function<bool(std::span<const float>)>& input) {
+  std::vector<uint8_t> bytes;
+  if (!ReadWhole(file, bytes, kLargestPictureFile)) return DecodeOutcome::Undecodable;
+  if (bytes.size() > kLargestPictureFile) return DecodeOutcome::TooBig;
+  RgbPicture picture;
+  const DecodeOutcome outcome = DecodePicture(bytes, kContentInputSide, picture);
+  if (outcome != DecodeOutcome::Decoded) return outcome;
+  bytes = {};  // the file's bytes are not needed past the decoder
+  std::vector<float> values;
+  PrepareContentInput(picture, values);
+  input(values);
+  return outcome;
+}
+
+}  // namespace
+
+DecodeOutcome DecodeForContent(ReadableFile& file, ContentKind kind,
+                               const std::function<bool(std::span<const float>)>& input) {
+  if (file.OpenError() != 0 || !file.IsRegularFile()) return DecodeOutcome::Undecodable;
+  if (kind == ContentKind::Picture) return DecodePictureFile(file, input);
+  std::vector<float> values;
+  return ReadVideoFrames(file, kVideoFramesChecked, [&](const RgbPicture& frame) {
+    PrepareContentInput(frame, values);
+    return input(values);
+  });
+}
+
+}  // namespace quillane
