@@ -139,13 +139,13 @@ struct LinkChainCase {
   bool follow;
 };
 
-class LinkChain : public ::testing::TestWithParam<LinkChainCase> {};
+class ScanLinkChain : public ::testing::TestWithParam<LinkChainCase> {};
 
 // A link that leads to a folder through more links in a row than the system follows (41
 // here, 40 on Linux) is a folder that cannot be listed: a warning, one more in the count, and
 // exit code 3 when nothing is found. A link the scan does not follow is passed over in
 // silence, and so are a link that leads nowhere and a loop of links.
-TEST_P(LinkChain, TooLongToFollowIsAFolderThatCannotBeListed) {
+TEST_P(ScanLinkChain, TooLongToFollowIsAFolderThatCannotBeListed) {
   constexpr int kLinks = 41;
   TempTree tree;
   tree.File("keywords.list", "hit\n");
@@ -176,7 +176,7 @@ TEST_P(LinkChain, TooLongToFollowIsAFolderThatCannotBeListed) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Jobs, LinkChain,
+INSTANTIATE_TEST_SUITE_P(Jobs, ScanLinkChain,
                          ::testing::Values(LinkChainCase{"OneJob", "1", true},
                                            LinkChainCase{"ThreeJobs", "3", true},
                                            LinkChainCase{"OneJobNotFollowing", "1", false},

@@ -329,12 +329,12 @@ struct LinkChainCase {
   ChainEnd end;
 };
 
-class LinkChains : public ::testing::TestWithParam<LinkChainCase> {};
+class FolderScanLinkChains : public ::testing::TestWithParam<LinkChainCase> {};
 
 // Through more links in a row than the system follows (41), a link is what it leads to: a
 // folder the walk cannot enter and reports as not listed, or a file. A loop of links is a file
 // as well, as it is when the system gives up on it at once.
-TEST_P(LinkChains, LeadingToAFolderIsAFolderThatCannotBeListed) {
+TEST_P(FolderScanLinkChains, LeadingToAFolderIsAFolderThatCannotBeListed) {
   constexpr int kChained = 40;  // after the link in the walked folder
   const LinkChainCase& c = GetParam();
   TempTree tree;
@@ -366,7 +366,7 @@ TEST_P(LinkChains, LeadingToAFolderIsAFolderThatCannotBeListed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Ends, LinkChains,
+    Ends, FolderScanLinkChains,
     ::testing::Values(LinkChainCase{"RelativeToAFolder", true, ChainEnd::Folder},
                       LinkChainCase{"WholePathsToAFolder", false, ChainEnd::Folder},
                       LinkChainCase{"RelativeToAFile", true, ChainEnd::File},
