@@ -11,7 +11,7 @@ namespace quillane {
 
 // The entries of one open folder in the order the system gives them ("." and ".." included),
 // read whole at once, with each entry's folder bit: set for a folder and for a link whose
-// target is a folder.
+// target is a folder, however many links lead there.
 class FolderListing {
  public:
   FolderListing() = default;

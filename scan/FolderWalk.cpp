@@ -7,6 +7,17 @@
 #include "Utf.h"
 
 namespace quillane {
+namespace {
+
+// Whether a subfolder that could not be opened is simply not there. A link the walk does not
+// follow fails with ELOOP on purpose; one it follows fails so when more links in a row lead to
+// the folder than the system follows: a folder that is there but cannot be listed.
+bool SubfolderAbsent(int error, bool followLinks) {
+  if (error == ELOOP) return !followLinks;
+  return ErrorMeansAbsent(error);
+}
+
+}  // namespace
 
 FolderWalk::FolderWalk(ScanHost& host, std::u16string_view masks, WalkRules rules,
                        size_t handleBudget)
@@ -139,15 +150,16 @@ void FolderWalk::TryEnter(size_t parent, const char* name) {
     return;
   }
   OpenedFolder folder = OpenSubfolder(*parentHandle, name, rules_.followLinks);
+  const bool absent = !folder && SubfolderAbsent(folder.error, rules_.followLinks);
   std::optional<FolderIdentity> unlisted;
-  if (!folder && !ErrorMeansAbsent(folder.error)) unlisted = IdentityOf(*parentHandle, name);
+  if (!folder && !absent) unlisted = IdentityOf(*parentHandle, name);
   Level& level = levels_[parent];
   if (parent > 0 && !checksContent_ && level.next >= level.listing.FolderEnd()) {
     level.handle.Close();
     --handlesHeld_;
   }
   if (!folder) {
-    if (ErrorMeansAbsent(folder.error)) return;
+    if (absent) return;
     // Reported once, however many ways lead to it.
     if (unlisted && !Claim(*unlisted, path_)) return;
     NotListed(path_, unlisted, folder.error);

@@ -13,13 +13,27 @@
 namespace quillane {
 namespace {
 
+// A task no thread will take, the scan being stopped: it ends with nothing walked, but a hit
+// waiting for its content check is still reported, without a verdict.
+void Abandon(WalkTask& task) {
+  std::vector<WalkEvent> events;
+  if (task.content && task.content->keyword)
+    events.push_back(walk_event::Hit{task.path, *task.content->keyword, std::nullopt});
+  task.Publish(events, true);
+}
+
 // Subtrees waiting for a thread, oldest first: the replay needs the earliest ones first.
 class WorkQueue {
  public:
   explicit WorkQueue(size_t threads) : threads_(threads) {}
 
   void Push(WalkTask* task) {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
+    if (stopped_) {
+      lock.unlock();
+      Abandon(*task);
+      return;
+    }
     pending_.push_back(task);
     waiting_.store(pending_.size(), std::memory_order_relaxed);
     changed_.notify_one();
@@ -48,10 +62,17 @@ class WorkQueue {
     changed_.notify_all();
   }
 
+  // No thread takes another task: those waiting, and any pushed from now on, are abandoned.
   void Stop() {
-    std::lock_guard lock(mutex_);
-    stopped_ = true;
-    changed_.notify_all();
+    std::deque<WalkTask*> untaken;
+    {
+      std::lock_guard lock(mutex_);
+      stopped_ = true;
+      untaken.swap(pending_);
+      waiting_.store(0, std::memory_order_relaxed);
+      changed_.notify_all();
+    }
+    for (WalkTask* task : untaken) Abandon(*task);
   }
 
   // Whether a thread is idle for want of work. Handing over only then keeps the tasks few
@@ -268,12 +289,32 @@ class Replay {
 
   bool Met(const FolderIdentity& folder) const { return met_.Contains(folder); }
 
-  // Replays `root` and the tasks within it; false when a stop ended it. The events not
-  // replayed then, and the tasks they own, are kept until Discard: threads may still be
-  // walking those tasks.
+  // Replays `root` and the tasks within it; false when a stop came first. The events not
+  // replayed then, and the tasks they own, are kept for Finish: threads may still be walking
+  // those tasks.
   bool Run(WalkTask& root, uint64_t fileSystem) {
     fileSystem_ = fileSystem;
     frames_.push_back({&root, false, {}, 0});
+    return Continue();
+  }
+
+  // After a stop, once every task is finished or abandoned: replays all that the threads
+  // found up to the stop, so that no hit found is lost, and walks nothing more here.
+  void Finish() {
+    stopped_ = true;
+    Continue();
+  }
+
+ private:
+  struct Frame {
+    WalkTask* task;
+    bool skipping;  // inside a folder met before: the task's events are passed over
+    std::vector<WalkEvent> events;
+    size_t next;
+  };
+
+  // Replays from where the last call left off; false when a stop came first.
+  bool Continue() {
     while (!frames_.empty()) {
       Frame& frame = frames_.back();
       if (frame.next == frame.events.size()) {
@@ -284,7 +325,7 @@ class Replay {
         if (!frames_.empty()) FreeSubtask(frames_.back());
         continue;
       }
-      if (!frame.skipping && host_.StopRequested()) return false;
+      if (!stopped_ && !frame.skipping && host_.StopRequested()) return false;
       WalkEvent& event = frame.events[frame.next++];
       if (auto* subtask = std::get_if<walk_event::Subtask>(&event)) {
         const bool skipping = frame.skipping || skippedDepth_ > 0;
@@ -295,16 +336,6 @@ class Replay {
     }
     return true;
   }
-
-  void Discard() { frames_.clear(); }
-
- private:
-  struct Frame {
-    WalkTask* task;
-    bool skipping;  // inside a folder met before: the task's events are passed over
-    std::vector<WalkEvent> events;
-    size_t next;
-  };
 
   // The subtask just replayed is freed with the event that owns it.
   static void FreeSubtask(Frame& parent) {
@@ -332,7 +363,9 @@ class Replay {
       if (!unlisted->firstMet || met_.Insert(*unlisted->firstMet))
         host_.FolderNotListed(unlisted->folder, unlisted->error);
     } else if (auto* revisit = std::get_if<walk_event::Revisit>(&event)) {
-      if (met_.Insert(revisit->identity)) Walk(revisit->folder, revisit->identity);
+      // After a stop such a folder is not walked, and what a thread met in it by a later way
+      // in is passed over: the hits keep the one-thread walk's paths and order.
+      if (met_.Insert(revisit->identity) && !stopped_) Walk(revisit->folder, revisit->identity);
     }
   }
 
@@ -352,6 +385,7 @@ class Replay {
   FolderIdentitySet met_;    // over all the folders of the scan
   size_t skippedDepth_ = 0;  // inside folders met before: their events are passed over
   std::vector<Frame> frames_;
+  bool stopped_ = false;  // no thread walks any more: every task's events are all there
 };
 
 }  // namespace
@@ -393,12 +427,11 @@ void ParallelWalk::Walk(ScanPath folder) {
       for (size_t i = 0; i < state.jobs; ++i)
         threads.emplace_back([&] { WalkTasks(state.shared, fileSystem, state.handleBudget); });
     });
-    if (!state.replay.Run(rootTask, fileSystem)) {
-      state.shared.stop = true;
-      state.shared.queue.Stop();
-    }
-  }  // the threads are joined before any task is freed
-  state.replay.Discard();
+    if (state.replay.Run(rootTask, fileSystem)) return;
+    state.shared.stop = true;
+    state.shared.queue.Stop();
+  }  // the threads stop at their next file or folder and are joined
+  state.replay.Finish();
 }
 
 }  // namespace quillane

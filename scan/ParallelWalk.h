@@ -40,7 +40,8 @@ class ParallelWalkHost : public ScanHost {
 // `rules` walking the same folders in turn would report, in the same order: the threads walk
 // subtrees ahead and record what they meet, and this thread replays the records in walk
 // order, deciding there which folder is met first. A folder entered under one of the
-// folders asked for is not entered again under a later one.
+// folders asked for is not entered again under a later one. A stop ends the threads at their
+// next file or folder; all they found until then is still reported, in walk order.
 class ParallelWalk {
  public:
   ParallelWalk(ParallelWalkHost& host, WalkRules rules, size_t jobs);

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "LinkChain.h"
+
 namespace quillane {
 namespace {
 
@@ -16,7 +18,10 @@ bool HasFolderBit(const FolderHandle& folder, const char* name, unsigned char ty
   if (type == DT_DIR) return true;
   if (type != DT_LNK && type != DT_UNKNOWN) return false;
   struct stat st {};
-  return fstatat(folder.Descriptor(), name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+  if (fstatat(folder.Descriptor(), name, &st, 0) == 0) return S_ISDIR(st.st_mode);
+  // Links to a folder, more in a row than the system follows: the walk cannot enter it, but
+  // must hear of it as a folder it could not list.
+  return errno == ELOOP && LinkChainEndsAtFolder(folder.Descriptor(), name);
 }
 
 }  // namespace

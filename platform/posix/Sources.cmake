@@ -6,6 +6,7 @@ target_sources(quillane_platform PRIVATE
   posix/FileProbe.cpp
   posix/FolderHandle.cpp
   posix/FolderListing.cpp
+  posix/LinkChain.cpp
   posix/OpenCCDictionary.cpp
   posix/ReadableFile.cpp
   posix/TextFile.cpp

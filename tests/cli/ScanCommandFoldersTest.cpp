@@ -5,6 +5,8 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -130,6 +132,56 @@ TEST(FoldersAskedFor, FolderFirstReachedThroughMoreLinksThanOneLookUpFollows) {
     }
   }
 }
+
+struct LinkChainCase {
+  const char* name;
+  const char* jobs;
+  bool follow;
+};
+
+class ScanLinkChain : public ::testing::TestWithParam<LinkChainCase> {};
+
+// A link that leads to a folder through more links in a row than the system follows (41
+// here, 40 on Linux) is a folder that cannot be listed: a warning, one more in the count, and
+// exit code 3 when nothing is found. A link the scan does not follow is passed over in
+// silence, and so are a link that leads nowhere and a loop of links.
+TEST_P(ScanLinkChain, TooLongToFollowIsAFolderThatCannotBeListed) {
+  constexpr int kLinks = 41;
+  TempTree tree;
+  tree.File("keywords.list", "hit\n");
+  tree.File("target/hit.txt");
+  for (int i = 1; i < kLinks; ++i) {
+    const std::string next = i + 1 < kLinks ? "chain/l" + std::to_string(i + 1) : "target";
+    tree.Link(tree.Path(next), "chain/l" + std::to_string(i));
+  }
+  tree.Link(tree.Path("chain/l1"), "scan/long");
+  tree.Link(tree.Path("nowhere"), "scan/dangling");
+  tree.Link(tree.Path("scan/ring2"), "scan/ring1");
+  tree.Link(tree.Path("scan/ring1"), "scan/ring2");
+
+  std::vector<std::string> args{"--no-progress", "--jobs", GetParam().jobs, "--keywords",
+                                "keywords.list"};
+  if (!GetParam().follow) args.push_back("--no-follow");
+  args.push_back("scan");
+  const ProcessResult result = RunScan(args, tree.root());
+  EXPECT_EQ(result.out, "");
+  if (GetParam().follow) {
+    EXPECT_EQ(result.err, "quillane-scan: warning: scan/long: cannot list this folder: " +
+                              std::string(std::strerror(ELOOP)) + "\n" + StatusLine(0, 0) +
+                              "另有1个文件夹无法读取 (1 folders could not be listed)\n");
+    EXPECT_EQ(result.exitCode, 3);
+  } else {
+    EXPECT_EQ(result.err, StatusLine(0, 0));
+    EXPECT_EQ(result.exitCode, 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, ScanLinkChain,
+                         ::testing::Values(LinkChainCase{"OneJob", "1", true},
+                                           LinkChainCase{"ThreeJobs", "3", true},
+                                           LinkChainCase{"OneJobNotFollowing", "1", false},
+                                           LinkChainCase{"ThreeJobsNotFollowing", "3", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Lowers the limit on open files for the programs started while it lives.
 class FileLimit {

@@ -568,6 +568,71 @@ INSTANTIATE_TEST_SUITE_P(Signals, StopWithAStalledReader,
                                            StalledReaderCase{"HangUpWithThreeJobs", SIGHUP, "3"}),
                          [](const auto& info) { return info.param.name; });
 
+// Folders of 200 hits with long names, beside those already there: the output far outgrows
+// what a pipe holds, so a scan whose output nobody reads is still under way when its first
+// block comes.
+void AddFoldersOfHits(const TempTree& tree, int from, int to) {
+  for (int folder = from; folder < to; ++folder)
+    for (int file = 0; file < 200; ++file)
+      tree.File("scan/f" + std::to_string(folder) + "/" + std::to_string(file) +
+                std::string(150, 'x') + ".txt");
+}
+
+bool IsInOrderSubsequence(const std::vector<std::string>& part,
+                          const std::vector<std::string>& whole) {
+  auto next = whole.begin();
+  for (const std::string& line : part) {
+    next = std::find(next, whole.end(), line);
+    if (next == whole.end()) return false;
+    ++next;
+  }
+  return true;
+}
+
+struct MidScanStopCase {
+  const char* name;
+  const char* jobs;
+  int signal;
+};
+
+class StopMidScan : public ScanCommandTest,
+                    public ::testing::WithParamInterface<MidScanStopCase> {};
+
+// The signal comes once the first block of hits is out, and the hits printed are some of the
+// one-thread scan's, in its order, each counted in the summary, however many threads walk.
+// The threads walk ahead of what is printed: when they walked the whole tree before the
+// signal, the tree is made bigger.
+TEST_P(StopMidScan, PrintsHitsInWalkOrderAndCountsThem) {
+  const std::string list = Keywords("txt\n");
+  int folders = 0;
+  for (const int more : {50, 150}) {
+    AddFoldersOfHits(tree, folders, folders + more);
+    folders += more;
+    const ProcessResult full = Scan({"--jobs", "1", "--keywords", list, "scan"});
+    ASSERT_EQ(full.exitCode, 1) << full.err;
+    const std::vector<std::string> all = Lines(full.out);
+    ASSERT_EQ(all.size(), static_cast<size_t>(folders) * 200);
+
+    ScanProcess scan({"--jobs", GetParam().jobs, "--keywords", list, "scan"}, tree.root());
+    scan.WaitForOutput();
+    scan.Signal(GetParam().signal);
+    const ProcessResult stopped = scan.Finish();
+    EXPECT_EQ(stopped.exitCode, 128 + GetParam().signal);
+    const std::vector<std::string> printed = Lines(stopped.out);
+    ASSERT_FALSE(printed.empty());
+    EXPECT_TRUE(IsInOrderSubsequence(printed, all));
+    EXPECT_TRUE(stopped.err.ends_with(StatusLine(printed.size(), printed.size()))) << stopped.err;
+    if (printed.size() < all.size()) return;
+  }
+  FAIL() << "every scan ended before the signal came";
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, StopMidScan,
+                         ::testing::Values(MidScanStopCase{"OneJobCtrlC", "1", SIGINT},
+                                           MidScanStopCase{"TwoJobsTerminate", "2", SIGTERM},
+                                           MidScanStopCase{"FourJobsCtrlC", "4", SIGINT}),
+                         [](const auto& info) { return info.param.name; });
+
 TEST_F(ScanCommandTest, HelpOrVersionThatCannotBeWrittenIsAnError) {
   for (const char* option : {"--help", "--version"}) {
     const std::string command = std::string(kScanPath) + " " + option;

@@ -321,6 +321,59 @@ TEST(FolderScan, UnreadableFolderIsPassedOverAndTheRestIsWalked) {
                           {"test " + tree.Path("open/seen.txt"), "test " + tree.Path("top.txt")}));
 }
 
+enum class ChainEnd { Folder, File, Loop };
+
+struct LinkChainCase {
+  const char* name;
+  bool relative;  // each link names the next from its own folder, else by its whole path
+  ChainEnd end;
+};
+
+class FolderScanLinkChains : public ::testing::TestWithParam<LinkChainCase> {};
+
+// Through more links in a row than the system follows (41), a link is what it leads to: a
+// folder the walk cannot enter and reports as not listed, or a file. A loop of links is a file
+// as well, as it is when the system gives up on it at once.
+TEST_P(FolderScanLinkChains, LeadingToAFolderIsAFolderThatCannotBeListed) {
+  constexpr int kChained = 40;  // after the link in the walked folder
+  const LinkChainCase& c = GetParam();
+  TempTree tree;
+  tree.File("end/file.txt");
+  const auto link = [&](int i) {
+    return c.relative ? "c" + std::to_string(i) : tree.Path("chain/c" + std::to_string(i));
+  };
+  std::string end = c.end == ChainEnd::File ? "end/file.txt" : "end";
+  end = c.relative ? "../" + end : tree.Path(end);
+  for (int i = 1; i <= kChained; ++i)
+    tree.Link(i < kChained              ? link(i + 1)
+              : c.end == ChainEnd::Loop ? link(1)
+                                        : end,
+              "chain/c" + std::to_string(i));
+  tree.Link(c.relative ? "../chain/c1" : tree.Path("chain/c1"), "scan/link.txt");
+
+  RecordingHost host;
+  Scan(host, tree.Path("scan"));
+  std::vector<std::string> unlisted;
+  for (const std::string& e : host.events)
+    if (e.starts_with("unlisted ")) unlisted.push_back(e);
+  if (c.end == ChainEnd::Folder) {
+    EXPECT_THAT(host.Tested(), IsEmpty());
+    EXPECT_THAT(unlisted, ElementsAre("unlisted " + tree.Path("scan/link.txt")));
+  } else {
+    EXPECT_THAT(host.Tested(), ElementsAre(tree.Path("scan/link.txt")));
+    EXPECT_THAT(unlisted, IsEmpty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, FolderScanLinkChains,
+    ::testing::Values(LinkChainCase{"RelativeToAFolder", true, ChainEnd::Folder},
+                      LinkChainCase{"WholePathsToAFolder", false, ChainEnd::Folder},
+                      LinkChainCase{"RelativeToAFile", true, ChainEnd::File},
+                      LinkChainCase{"WholePathsToAFile", false, ChainEnd::File},
+                      LinkChainCase{"RelativeLoop", true, ChainEnd::Loop}),
+    [](const auto& info) { return info.param.name; });
+
 struct DeepTree {
   const char* name;
   int levels;
