@@ -293,6 +293,29 @@ INSTANTIATE_TEST_SUITE_P(
                                 true}),
     [](const auto& info) { return info.param.name; });
 
+// A threshold is a decimal number: nan would compare false with every score and turn every
+// content hit off, so it is refused with inf and everything else that is not one.
+ErrorCase ThresholdThatIsNotANumber(const char* name, const std::string& value) {
+  return {name,
+          {"--content", "--content-threshold", value, "scan"},
+          "--content-threshold: not a number: '" + value + "'",
+          true};
+}
+
+INSTANTIATE_TEST_SUITE_P(ContentThresholds, Errors,
+                         ::testing::Values(ThresholdThatIsNotANumber("Nan", "nan"),
+                                           ThresholdThatIsNotANumber("CapitalNan", "NAN"),
+                                           ThresholdThatIsNotANumber("NegativeNan", "-nan"),
+                                           ThresholdThatIsNotANumber("Inf", "inf"),
+                                           ThresholdThatIsNotANumber("MinusInfinity", "-infinity"),
+                                           ThresholdThatIsNotANumber("Word", "half"),
+                                           ThresholdThatIsNotANumber("Empty", ""),
+                                           ThresholdThatIsNotANumber("TrailingText", "0.5x"),
+                                           ThresholdThatIsNotANumber("LeadingSpace", " 0.5"),
+                                           ThresholdThatIsNotANumber("Hexadecimal", "0x1p-1"),
+                                           ThresholdThatIsNotANumber("DecimalComma", "0,5")),
+                         [](const auto& info) { return info.param.name; });
+
 TEST_F(ScanCommandTest, VersionAndHelp) {
   const ProcessResult version = Scan({"--version"});
   EXPECT_EQ(version.exitCode, 0);
