@@ -10,10 +10,15 @@
 namespace quillane {
 namespace {
 
+// On a terminal the message is escaped as the hits are: the names in it (a folder, a keyword
+// file) could hold characters that move the cursor, recolour or reorder the text.
 void PrintLine(std::string_view kind, std::string_view message) {
   std::string line = "quillane-scan: ";
   line += kind;
-  line += message;
+  if (IsTerminal(fileno(stderr)))
+    AppendEscapedForTerminal(message, line);
+  else
+    line += message;
   line += '\n';
   std::fflush(stderr);
   WriteAllText(fileno(stderr), line);  // a message that cannot be written has nowhere else to go
@@ -31,14 +36,7 @@ void PrintUsageError(std::string_view message) {
 void PrintWarning(std::string_view message) { PrintLine("warning: ", message); }
 
 void WarnFolderNotListed(std::string_view folder, int error) {
-  std::string message;
-  if (IsTerminal(fileno(stderr)))
-    AppendEscapedForTerminal(folder, message);
-  else
-    message.assign(folder);
-  message += ": cannot list this folder: ";
-  message += std::strerror(error);
-  PrintWarning(message);
+  PrintWarning(std::string(folder) + ": cannot list this folder: " + std::strerror(error));
 }
 
 }  // namespace quillane

@@ -5,7 +5,8 @@
 
 namespace quillane {
 
-// Writes "quillane-scan: <message>" as one line on stderr.
+// Writes "quillane-scan: <message>" as one line on stderr, the message escaped when stderr is a
+// terminal (TerminalEscape.h).
 void PrintError(std::string_view message);
 
 // A bad command line: the error, then a line that points to --help.
@@ -14,8 +15,7 @@ void PrintUsageError(std::string_view message);
 // The same with "warning: " before the message.
 void PrintWarning(std::string_view message);
 
-// Warns that a folder could not be listed: its path (escaped when stderr is a terminal) and
-// the system's reason.
+// Warns that a folder could not be listed: its path and the system's reason.
 void WarnFolderNotListed(std::string_view folder, int error);
 
 }  // namespace quillane

@@ -20,8 +20,8 @@
 #include "ParallelWalk.h"
 #include "PathErrors.h"
 #include "PlainHitWriter.h"
-#include "ScanTexts.h"
 #include "StopSignal.h"
+#include "SummaryText.h"
 #include "Terminal.h"
 #include "TerminalScanHost.h"
 
@@ -44,31 +44,6 @@ void CheckFolders(const std::vector<std::string>& folders) {
     if (ErrorMeansAbsent(error)) throw ScanFailure(folder + ": no such folder");
     throw ScanFailure(folder + ": cannot list this folder: " + std::strerror(error));
   }
-}
-
-// The content check's counts, in Chinese and English.
-std::string ContentStatusText(const ContentTotals& content) {
-  const std::string pictures = std::to_string(content.pictures);
-  const std::string videos = std::to_string(content.videos);
-  const std::string hits = std::to_string(content.hits);
-  const std::string skipped = std::to_string(content.skipped);
-  return "识别图片" + pictures + "张 视频" + videos + "个 发现可疑内容" + hits + "个 无法识别" +
-         skipped + "个 (checked: " + pictures + " pictures, " + videos +
-         " videos; content hits: " + hits + "; skipped: " + skipped + ")\n";
-}
-
-// The window's status text, and the folders left out when there were any; through the
-// console writer, so that a Windows console shows the Chinese whatever its code page.
-void PrintStatus(const ScanTotals& totals) {
-  std::string status =
-      ScanStatusText(static_cast<int64_t>(totals.examined), static_cast<int64_t>(totals.hits));
-  status += '\n';
-  if (totals.unreadableFolders > 0) {
-    const std::string count = std::to_string(totals.unreadableFolders);
-    status += "另有" + count + "个文件夹无法读取 (" + count + " folders could not be listed)\n";
-  }
-  if (totals.content) status += ContentStatusText(*totals.content);
-  WriteAllText(STDERR_FILENO, status);  // a summary that cannot be written has nowhere to go
 }
 
 // One walk for all the folders asked for, so that a folder given twice, or inside another
@@ -148,7 +123,9 @@ int Scan(const ScanOptions& options, const KeywordTexts& keywords) {
   if (out.ReaderGone()) return Outcome(totals);
   if (out.Failed() && !out.GaveUp())
     throw ScanFailure(std::string("cannot write output: ") + std::strerror(out.Error()));
-  PrintStatus(totals);
+  // Through the console writer, so that a Windows console shows the Chinese whatever its code
+  // page; a summary that cannot be written has nowhere to go.
+  WriteAllText(STDERR_FILENO, SummaryText(totals));
   if (totals.interrupted) return InterruptExitStatus();
   return Outcome(totals);
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <regex>
 #include <string>
 #include <thread>
 
@@ -113,6 +114,14 @@ std::string ThresholdText(float threshold) {
   return text;
 }
 
+// The threshold is a decimal number (-0.5, 1, .7, 7e-1). nan and inf are refused with every
+// other text: nan compares false with every score and would turn every content hit off. The
+// range is checked next.
+std::string NotADecimalNumber(std::string& text) {
+  static const std::regex kDecimal(R"([+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?)");
+  return std::regex_match(text, kDecimal) ? std::string() : "not a number: '" + text + "'";
+}
+
 // Help and version go to stdout, through the console writer so that a Windows console shows
 // the Chinese whatever its code page. A failure to write them is an error like any other, but
 // a reader that went away (a pipe into head) is not.
@@ -175,6 +184,7 @@ std::variant<ScanOptions, ExitCode> ParseScanOptions(int argc, char** argv) {
   app.add_option("--content-threshold", options.contentThreshold,
                  "Score from which a picture is listed, 0 to 1 (default\n" +
                      ThresholdText(kDefaultContentThreshold) + ") / 判定阈值")
+      ->check(CLI::Validator(NotADecimalNumber, ""))
       ->check(CLI::Range(0.0f, 1.0f).description(""))
       ->type_name("X")
       ->needs(content);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "UnicodeData.h"
 #include "Utf.h"
 
 namespace quillane {
@@ -36,13 +37,12 @@ std::string_view NamedEscape(char32_t c) {
 
 bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
-// Characters that make a name show as another: the bidirectional controls reorder what
-// follows them, the invisible format characters (the soft hyphen among them, which most
-// terminals do not draw) and the line and paragraph separators hide where a name differs.
+// Characters that make a name show as another: the default-ignorable ones (bidirectional
+// controls, zero-width and other invisible format characters, fillers, variation selectors,
+// tags) are drawn as nothing or reorder what follows them; the line and paragraph separators
+// and the interlinear annotation characters hide where a name differs.
 bool HidesOrReorders(char32_t c) {
-  return c == 0x00AD || c == 0x061C || (c >= 0x200B && c <= 0x200F) ||
-         (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x2064) ||
-         (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF;
+  return IsDefaultIgnorable(c) || c == 0x2028 || c == 0x2029 || (c >= 0xFFF9 && c <= 0xFFFB);
 }
 
 void AppendCodePointEscape(char32_t c, std::string& out) {

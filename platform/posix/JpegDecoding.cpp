@@ -23,9 +23,12 @@ struct ErrorHandler {
 }
 
 // Warnings are not printed. Running out of data is one of them (libjpeg fills the rest with
-// grey): a cut-off file counts as undecodable.
+// grey): a cut-off file counts as undecodable, whether the file ends (JWRN_JPEG_EOF) or a
+// marker comes where the scan's data was still needed (JWRN_HIT_MARKER: a cut file with an end
+// marker after the cut).
 void NoteWarning(j_common_ptr info, int level) {
-  if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) {
+  const int code = info->err->msg_code;
+  if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER)) {
     reinterpret_cast<ErrorHandler*>(info->err)->dataEnded = true;
   }
 }

@@ -18,6 +18,9 @@ namespace {
 // How many packets are read after each seek before the frame there is given up: far more than
 // a key frame and the audio between takes, and still a bound on a file that never yields one.
 constexpr int kMostPacketsPerFrame = 2000;
+// How far a stream whose seeks give no frame is read from its start instead: ten seconds at 25
+// frames a second, never the whole of a long file.
+constexpr int kMostFramesFromTheStart = 250;
 constexpr int kReadBufferSize = 64 * 1024;
 // The containers the content check reads; libav's other demuxers (playlists that open other
 // files, raw streams, pictures) are refused.
@@ -113,17 +116,22 @@ class VideoInput {
 };
 
 // Reads on from the current position to the first frame the decoder gives; at the end of the
-// file the decoder is drained of the frame it may still hold.
+// file the decoder is drained of the frame it may still hold. With `fromKeyFrame` the stream's
+// packets before its next key frame are passed over: a seek in a stream without an index (MPEG)
+// may land between key frames, and the frames there would be made against pictures the decoder
+// never had.
 bool DecodeNextFrame(AVFormatContext* format, int stream, AVCodecContext* codec, AVPacket* packet,
-                     AVFrame* frame) {
+                     AVFrame* frame, bool fromKeyFrame) {
+  bool keySeen = !fromKeyFrame;
   for (int read = 0; read < kMostPacketsPerFrame; ++read) {
     if (av_read_frame(format, packet) < 0) {
       avcodec_send_packet(codec, nullptr);
       return avcodec_receive_frame(codec, frame) >= 0;
     }
     const bool ours = packet->stream_index == stream;
+    keySeen = keySeen || (ours && (packet->flags & AV_PKT_FLAG_KEY) != 0);
     // A packet the decoder refuses is passed over; the next key frame may still decode.
-    if (ours) avcodec_send_packet(codec, packet);
+    if (ours && keySeen) avcodec_send_packet(codec, packet);
     av_packet_unref(packet);
     if (ours && avcodec_receive_frame(codec, frame) >= 0) return true;
   }
@@ -137,6 +145,65 @@ int64_t StreamDuration(const AVFormatContext* format, const AVStream* stream) {
     return av_rescale_q(format->duration, AVRational{1, AV_TIME_BASE}, stream->time_base);
   }
   return 0;
+}
+
+// Hands the decoded frames over: each once, as RGB, when its size is one a picture may have.
+class FrameHandover {
+ public:
+  explicit FrameHandover(const std::function<bool(const RgbPicture&)>& frame) : frame_(frame) {}
+
+  // False once the receiver asked to stop.
+  bool Take(const AVFrame& decoded) {
+    // Key frames far apart bring several targets to the same frame; it is handed over once.
+    const int64_t timestamp = decoded.best_effort_timestamp;
+    if (timestamp != AV_NOPTS_VALUE && timestamp == lastTimestamp_) return true;
+    lastTimestamp_ = timestamp;
+    if (const DecodeOutcome size = PictureSizeOutcome(decoded.width, decoded.height);
+        size != DecodeOutcome::Decoded) {
+      if (outcome_ != DecodeOutcome::Decoded) outcome_ = size;
+      return true;
+    }
+    if (!FrameToRgb(decoded, picture_)) return true;
+    outcome_ = DecodeOutcome::Decoded;
+    return frame_(picture_);
+  }
+
+  DecodeOutcome outcome() const { return outcome_; }
+
+ private:
+  const std::function<bool(const RgbPicture&)>& frame_;
+  DecodeOutcome outcome_ = DecodeOutcome::Undecodable;
+  int64_t lastTimestamp_ = AV_NOPTS_VALUE;
+  RgbPicture picture_;
+};
+
+// Where the frames are taken: the middles of `count` equal stretches of the stream.
+struct Targets {
+  int64_t start = 0;
+  int64_t duration = 0;
+  int count = 1;
+
+  int64_t At(int i) const { return start + av_rescale(duration, 2 * i + 1, 2 * count); }
+};
+
+// For a stream whose seeks reach no key frame (an MPEG stream with one at its start only): read
+// from the start, the first frame handed over and then the first one at or past each later
+// target, as far as kMostFramesFromTheStart.
+void ReadFromTheStart(AVFormatContext* format, int stream, AVCodecContext* codec, AVPacket* packet,
+                      AVFrame* decoded, const Targets& targets, FrameHandover& handover) {
+  if (av_seek_frame(format, stream, targets.start, AVSEEK_FLAG_BACKWARD) < 0) return;
+  avcodec_flush_buffers(codec);
+  int next = 0;
+  for (int read = 0; read < kMostFramesFromTheStart && next < targets.count; ++read) {
+    if (!DecodeNextFrame(format, stream, codec, packet, decoded, false)) return;
+    // AV_NOPTS_VALUE is the least value: a frame without a time reaches no target.
+    const int64_t timestamp = decoded->best_effort_timestamp;
+    if (next > 0 && timestamp < targets.At(next)) continue;
+    if (!handover.Take(*decoded)) return;
+    // A frame past several targets stands for all of them.
+    ++next;
+    while (next < targets.count && timestamp >= targets.At(next)) ++next;
+  }
 }
 
 }  // namespace
@@ -172,38 +239,28 @@ DecodeOutcome ReadVideoFrames(const ReadableFile& file, int count,
   codec->thread_count = 1;
   if (avcodec_open2(codec.get(), decoder, nullptr) < 0) return DecodeOutcome::Undecodable;
 
-  const int64_t duration = StreamDuration(format, stream);
-  const int64_t start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
+  Targets targets;
+  targets.duration = StreamDuration(format, stream);
+  targets.start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
   // Without a length there is nowhere to aim: the first frame is all that is read.
-  const int targets = duration > 0 ? count : 1;
-  DecodeOutcome outcome = DecodeOutcome::Undecodable;
-  int64_t lastTimestamp = AV_NOPTS_VALUE;
-  RgbPicture picture;
-  for (int i = 0; i < targets; ++i) {
-    if (duration > 0) {
-      // The middles of `count` equal parts; the seek lands on the key frame at or before.
-      const int64_t target = start + av_rescale(duration, 2 * i + 1, 2 * targets);
-      if (av_seek_frame(format, streamIndex, target, AVSEEK_FLAG_BACKWARD) >= 0) {
-        avcodec_flush_buffers(codec.get());
-      }
-    }
-    if (!DecodeNextFrame(format, streamIndex, codec.get(), packet.get(), decoded.get())) {
+  targets.count = targets.duration > 0 ? count : 1;
+  FrameHandover handover(frame);
+  for (int i = 0; i < targets.count; ++i) {
+    // The seek lands on the key frame at or before the target, or where the decoder is told to
+    // wait for the next one.
+    const bool sought = targets.duration > 0 && av_seek_frame(format, streamIndex, targets.At(i),
+                                                              AVSEEK_FLAG_BACKWARD) >= 0;
+    if (sought) avcodec_flush_buffers(codec.get());
+    if (!DecodeNextFrame(format, streamIndex, codec.get(), packet.get(), decoded.get(), sought)) {
       continue;
     }
-    // Key frames far apart bring several targets to the same frame; it is handed over once.
-    const int64_t timestamp = decoded->best_effort_timestamp;
-    if (timestamp != AV_NOPTS_VALUE && timestamp == lastTimestamp) continue;
-    lastTimestamp = timestamp;
-    if (const DecodeOutcome size = PictureSizeOutcome(decoded->width, decoded->height);
-        size != DecodeOutcome::Decoded) {
-      if (outcome != DecodeOutcome::Decoded) outcome = size;
-      continue;
-    }
-    if (!FrameToRgb(*decoded, picture)) continue;
-    outcome = DecodeOutcome::Decoded;
-    if (!frame(picture)) break;
+    if (!handover.Take(*decoded)) return handover.outcome();
   }
-  return outcome;
+  if (handover.outcome() == DecodeOutcome::Undecodable && targets.duration > 0) {
+    ReadFromTheStart(format, streamIndex, codec.get(), packet.get(), decoded.get(), targets,
+                     handover);
+  }
+  return handover.outcome();
 }
 
 }  // namespace quillane

@@ -19,6 +19,9 @@ namespace {
 constexpr DWORD kVideoStream = static_cast<DWORD>(MF_SOURCE_READER_FIRST_VIDEO_STREAM);
 // Reads that may give no frame (gaps, stream ticks) before one comes, after each seek.
 constexpr int kReadsPerFrame = 16;
+// How far a stream whose seeks give no frame is read from its start instead: ten seconds at 25
+// frames a second, never the whole of a long file.
+constexpr int kMostFramesFromTheStart = 250;
 
 // Media Foundation for one call, like COM (ComForThisCall): its start is counted, so calls on
 // several threads at once start and end it in turn.
@@ -119,21 +122,58 @@ bool CopyFrame(IMFSample* sample, const FrameLayout& layout, RgbPicture& picture
   return whole;
 }
 
-// The next frame the reader gives, into `picture`; false at the end or on an error.
-bool ReadFrame(IMFSourceReader* reader, FrameLayout& layout, RgbPicture& picture) {
+// The next frame the reader gives and its time; false at the end or on an error.
+bool NextSample(IMFSourceReader* reader, FrameLayout& layout, ComPointer<IMFSample>& sample,
+                LONGLONG& time) {
   for (int read = 0; read < kReadsPerFrame; ++read) {
     DWORD flags = 0;
-    ComPointer<IMFSample> sample;
-    if (FAILED(reader->ReadSample(kVideoStream, 0, nullptr, &flags, nullptr, &sample)) ||
+    if (FAILED(reader->ReadSample(kVideoStream, 0, nullptr, &flags, &time, &sample)) ||
         (flags & (MF_SOURCE_READERF_ERROR | MF_SOURCE_READERF_ENDOFSTREAM)) != 0)
       return false;
     if ((flags & MF_SOURCE_READERF_CURRENTMEDIATYPECHANGED) != 0 &&
         (!ReadLayout(reader, layout) ||
          PictureSizeOutcome(layout.width, layout.height) != DecodeOutcome::Decoded))
       return false;
-    if (sample.pointer != nullptr) return CopyFrame(sample.pointer, layout, picture);
+    if (sample.pointer != nullptr) return true;
   }
   return false;
+}
+
+// The next frame the reader gives, into `picture`; false at the end or on an error.
+bool ReadFrame(IMFSourceReader* reader, FrameLayout& layout, RgbPicture& picture) {
+  ComPointer<IMFSample> sample;
+  LONGLONG time = 0;
+  return NextSample(reader, layout, sample, time) && CopyFrame(sample.pointer, layout, picture);
+}
+
+// Where frame `i` of `count` is taken: the middle of the `i`th of `count` equal stretches of
+// the video.
+LONGLONG TargetTime(LONGLONG duration, int i, int count) {
+  return duration * (2 * i + 1) / (2 * count);
+}
+
+// For a stream whose seeks reach no key frame (an MPEG stream with one at its start only): read
+// from the start, the first frame handed over and then the first one at or past each later
+// target time, as far as kMostFramesFromTheStart. Whether a frame was handed over.
+bool ReadFromTheStart(IMFSourceReader* reader, FrameLayout& layout, LONGLONG duration, int count,
+                      const std::function<bool(const RgbPicture&)>& frame) {
+  if (!SeekTo(reader, 0)) return false;
+  bool handed = false;
+  int next = 0;
+  for (int read = 0; read < kMostFramesFromTheStart && next < count; ++read) {
+    ComPointer<IMFSample> sample;
+    LONGLONG time = 0;
+    if (!NextSample(reader, layout, sample, time)) break;
+    if (next > 0 && time < TargetTime(duration, next, count)) continue;
+    RgbPicture picture;
+    if (!CopyFrame(sample.pointer, layout, picture)) break;
+    handed = true;
+    if (!frame(picture)) break;
+    // A frame past several target times stands for all of them.
+    ++next;
+    while (next < count && time >= TargetTime(duration, next, count)) ++next;
+  }
+  return handed;
 }
 
 DecodeOutcome ReadFrames(const std::string& nativePath, int count,
@@ -151,13 +191,16 @@ DecodeOutcome ReadFrames(const std::string& nativePath, int count,
   const LONGLONG duration = Duration(reader.pointer);
   int handed = 0;
   for (int part = 0; part < count; ++part) {
-    if (duration > 0 && !SeekTo(reader.pointer, duration * (2 * part + 1) / (2 * count))) break;
+    if (duration > 0 && !SeekTo(reader.pointer, TargetTime(duration, part, count))) break;
     RgbPicture picture;
     if (!ReadFrame(reader.pointer, layout, picture)) break;
     ++handed;
     if (!frame(picture)) break;
   }
-  return handed > 0 ? DecodeOutcome::Decoded : DecodeOutcome::Undecodable;
+  if (handed > 0) return DecodeOutcome::Decoded;
+  return duration > 0 && ReadFromTheStart(reader.pointer, layout, duration, count, frame)
+             ? DecodeOutcome::Decoded
+             : DecodeOutcome::Undecodable;
 }
 
 }  // namespace

@@ -293,6 +293,29 @@ INSTANTIATE_TEST_SUITE_P(
                                 true}),
     [](const auto& info) { return info.param.name; });
 
+// A threshold is a decimal number: nan would compare false with every score and turn every
+// content hit off, so it is refused with inf and everything else that is not one.
+ErrorCase ThresholdThatIsNotANumber(const char* name, const std::string& value) {
+  return {name,
+          {"--content", "--content-threshold", value, "scan"},
+          "--content-threshold: not a number: '" + value + "'",
+          true};
+}
+
+INSTANTIATE_TEST_SUITE_P(ContentThresholds, Errors,
+                         ::testing::Values(ThresholdThatIsNotANumber("Nan", "nan"),
+                                           ThresholdThatIsNotANumber("CapitalNan", "NAN"),
+                                           ThresholdThatIsNotANumber("NegativeNan", "-nan"),
+                                           ThresholdThatIsNotANumber("Inf", "inf"),
+                                           ThresholdThatIsNotANumber("MinusInfinity", "-infinity"),
+                                           ThresholdThatIsNotANumber("Word", "half"),
+                                           ThresholdThatIsNotANumber("Empty", ""),
+                                           ThresholdThatIsNotANumber("TrailingText", "0.5x"),
+                                           ThresholdThatIsNotANumber("LeadingSpace", " 0.5"),
+                                           ThresholdThatIsNotANumber("Hexadecimal", "0x1p-1"),
+                                           ThresholdThatIsNotANumber("DecimalComma", "0,5")),
+                         [](const auto& info) { return info.param.name; });
+
 TEST_F(ScanCommandTest, VersionAndHelp) {
   const ProcessResult version = Scan({"--version"});
   EXPECT_EQ(version.exitCode, 0);
@@ -486,6 +509,38 @@ INSTANTIATE_TEST_SUITE_P(
                       EscapeCase{"NarrowNoBreakSpace", "odd\u202F.txt", "odd\u202F.txt"},
                       EscapeCase{"EnDash", "odd\u2013.txt", "odd\u2013.txt"}),
     [](const auto& info) { return info.param.name; });
+
+struct FolderMessageCase {
+  const char* name;
+  bool fileThere;    // a file of the folder's name
+  std::string says;  // after the folder's name
+};
+
+class FolderMessages : public ScanCommandTest,
+                       public ::testing::WithParamInterface<FolderMessageCase> {};
+
+// A folder's name in a message is escaped on a terminal as in a hit, and written as it is
+// elsewhere.
+TEST_P(FolderMessages, EscapeTheNameOnATerminal) {
+  const std::string folder = "odd\x1b[31m\u202Eiva";
+  if (GetParam().fileThere) tree.File(folder);
+  const std::string list = Keywords("txt\n");
+  const std::vector<std::string> args = {"--no-progress", "--keywords", list, folder};
+
+  const ProcessResult raw = Scan(args);
+  EXPECT_EQ(raw.exitCode, 2);
+  EXPECT_EQ(raw.err, "quillane-scan: " + folder + ": " + GetParam().says + "\n");
+
+  ScanProcess terminal(args, tree.root(), true);
+  const ProcessResult shown = terminal.Finish();
+  EXPECT_EQ(shown.exitCode, 2);
+  EXPECT_EQ(shown.out, "quillane-scan: odd\\e[31m\\u{202E}iva: " + GetParam().says + "\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, FolderMessages,
+                         ::testing::Values(FolderMessageCase{"Missing", false, "no such folder"},
+                                           FolderMessageCase{"AFile", true, "not a folder"}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(ScanCommandTest, ProgressLineOnlyOnATerminal) {
   tree.File("scan/a.txt");

@@ -187,6 +187,17 @@ size_t Find(const Bytes& bytes, std::initializer_list<uint8_t> marker) {
 // The start of a JPEG's baseline frame header: length (2), precision, height (2), width (2).
 size_t JpegFrameHeader(const Bytes& jpeg) { return Find(jpeg, {0xFF, 0xC0}) + 2; }
 
+// A JPEG cut at `fraction` of its entropy-coded data, with an end marker after the cut: the
+// decoder meets a marker where it needs more data.
+Bytes JpegCutInItsScan(const Bytes& jpeg, double fraction) {
+  const size_t scanHeader = Find(jpeg, {0xFF, 0xDA}) + 2;
+  const size_t data = scanHeader + (size_t{jpeg[scanHeader]} << 8 | jpeg[scanHeader + 1]);
+  const size_t end = jpeg.size() - 2;  // the end marker of the whole file
+  Bytes cut(jpeg.begin(), jpeg.begin() + data + static_cast<size_t>((end - data) * fraction));
+  cut.insert(cut.end(), {0xFF, 0xD9});
+  return cut;
+}
+
 // Our GIFs: header and screen (13 bytes), a 256-colour table, then the first image's
 // descriptor (10 bytes: separator, left, top, width, height, flags) and its LZW code size.
 constexpr size_t kGifImageDescriptor = 13 + 256 * 3;
@@ -249,6 +260,12 @@ INSTANTIATE_TEST_SUITE_P(
                   return Bytes{0xFF, 0xD8, 0xFF};
                 }},
         BadCase{"TruncatedJpeg", [] { return Truncated(kJpeg); }},
+        BadCase{"JpegCutEarlyInItsScanWithItsEndMarker",
+                [] { return JpegCutInItsScan(kJpeg, 0.1); }},
+        BadCase{"JpegCutHalfwayInItsScanWithItsEndMarker",
+                [] { return JpegCutInItsScan(kJpeg, 0.5); }},
+        BadCase{"JpegCutLateInItsScanWithItsEndMarker",
+                [] { return JpegCutInItsScan(kJpeg, 0.9); }},
         BadCase{"JpegWithABadPrecision",
                 [] { return With(kJpeg, JpegFrameHeader(kJpeg) + 2, {7}); }},
         BadCase{"JpegWithoutItsFrameHeader",

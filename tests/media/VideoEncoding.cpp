@@ -3,6 +3,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
 
@@ -40,7 +41,7 @@ void ColourOfSecond(int second, uint8_t rgb[3]) {
 }
 
 void WriteTestVideo(const std::string& path, const char* container, int width, int height,
-                    int seconds) {
+                    int seconds, int keyFrameSeconds) {
   AVFormatContext* output = nullptr;
   Check(avformat_alloc_output_context2(&output, nullptr, container, path.c_str()), "mux");
   const AVCodec* encoder = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
@@ -52,7 +53,9 @@ void WriteTestVideo(const std::string& path, const char* container, int width, i
   codec->pix_fmt = AV_PIX_FMT_YUV420P;
   codec->time_base = {1, kFramesPerSecond};
   codec->framerate = {kFramesPerSecond, 1};
-  codec->gop_size = kFramesPerSecond;
+  codec->gop_size = kFramesPerSecond * keyFrameSeconds;
+  // Key frames where the GOP says only: each second's new colour would start one of its own.
+  Check(av_opt_set_int(codec->priv_data, "sc_threshold", 1000000000, 0), "set the scene cuts");
   codec->max_b_frames = 0;
   codec->bit_rate = 400000;
   if (output->oformat->flags & AVFMT_GLOBALHEADER) codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;

@@ -10,9 +10,9 @@ namespace quillane::test {
 void ColourOfSecond(int second, uint8_t rgb[3]);
 
 // Writes an MPEG-4 (mpeg4 codec) video of `seconds` seconds at 10 frames a second, a key frame each
-// second, in `container` (a libavformat muxer name: "avi", "mp4", "matroska"), each second a
-// plain colour from ColourOfSecond.
+// `keyFrameSeconds` seconds, in `container` (a libavformat muxer name: "avi", "mp4", "matroska",
+// "mpegts", "mpeg"), each second a plain colour from ColourOfSecond.
 void WriteTestVideo(const std::string& path, const char* container, int width, int height,
-                    int seconds);
+                    int seconds, int keyFrameSeconds = 1);
 
 }  // namespace quillane::test

@@ -101,6 +101,40 @@ TEST_P(VideoFrames, ACutCopyGivesWhatItCan) {
 INSTANTIATE_TEST_SUITE_P(Containers, VideoFrames, testing::Values("avi", "mp4", "matroska"),
                          [](const auto& info) { return std::string(info.param); });
 
+// MPEG streams carry no index: a seek lands by timestamp, anywhere between key frames. With a
+// key frame at the start only, a seek that reaches none gives no frame, and the stream is read
+// from its start instead.
+class OneKeyFrame : public VideoFrames {};
+
+// Every frame handed over shows what the stream shows there, never one made against a key frame
+// the decoder was not given: the first, then later ones in order.
+TEST_P(OneKeyFrame, GivesTheFramesItShows) {
+  WriteTestVideo(path_, GetParam(), 160, 120, kSeconds, kSeconds);
+  DecodeOutcome outcome;
+  const std::vector<RgbPicture> frames = ReadFrames(path_, 5, outcome);
+  EXPECT_EQ(outcome, DecodeOutcome::Decoded);
+  ASSERT_FALSE(frames.empty());
+  EXPECT_EQ(SecondOf(frames[0]), 0);
+  for (size_t i = 1; i < frames.size(); ++i)
+    EXPECT_GT(SecondOf(frames[i]), SecondOf(frames[i - 1]));
+}
+
+// A long stream is read from its start only so far: the first frame is handed over, the frames
+// further on are never reached.
+TEST_P(OneKeyFrame, IsNotDecodedToItsEnd) {
+  constexpr int kLongSeconds = 120;
+  WriteTestVideo(path_, GetParam(), 160, 120, kLongSeconds, kLongSeconds);
+  DecodeOutcome outcome;
+  const std::vector<RgbPicture> frames = ReadFrames(path_, 5, outcome);
+  EXPECT_EQ(outcome, DecodeOutcome::Decoded);
+  ASSERT_FALSE(frames.empty());
+  EXPECT_EQ(SecondOf(frames[0]), 0);
+  EXPECT_LT(frames.size(), 5u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Containers, OneKeyFrame, testing::Values("mpegts", "mpeg"),
+                         [](const auto& info) { return std::string(info.param); });
+
 struct BadFile {
   const char* name;
   std::string content;

@@ -1,0 +1,41 @@
+#include "SummaryText.h"
+
+#include <string_view>
+
+#include "ScanTexts.h"
+
+namespace quillane {
+namespace {
+
+// A count and its English noun, singular for one: "1 picture", "0 pictures".
+std::string Counted(uint64_t count, std::string_view singular, std::string_view plural) {
+  return std::to_string(count) + ' ' + std::string(count == 1 ? singular : plural);
+}
+
+std::string UnlistedFoldersText(uint64_t folders) {
+  return "另有" + std::to_string(folders) + "个文件夹无法读取 (" +
+         Counted(folders, "folder", "folders") + " could not be listed)\n";
+}
+
+std::string ContentStatusText(const ContentTotals& content) {
+  return "识别图片" + std::to_string(content.pictures) + "张 视频" +
+         std::to_string(content.videos) + "个 发现可疑内容" + std::to_string(content.hits) +
+         "个 无法识别" + std::to_string(content.skipped) +
+         "个 (checked: " + Counted(content.pictures, "picture", "pictures") + ", " +
+         Counted(content.videos, "video", "videos") + "; " +
+         Counted(content.hits, "content hit", "content hits") + "; " +
+         Counted(content.skipped, "file", "files") + " skipped)\n";
+}
+
+}  // namespace
+
+std::string SummaryText(const ScanTotals& totals) {
+  std::string text =
+      ScanStatusText(static_cast<int64_t>(totals.examined), static_cast<int64_t>(totals.hits));
+  text += '\n';
+  if (totals.unreadableFolders > 0) text += UnlistedFoldersText(totals.unreadableFolders);
+  if (totals.content) text += ContentStatusText(*totals.content);
+  return text;
+}
+
+}  // namespace quillane
