@@ -168,7 +168,7 @@ TEST_P(ScanLinkChain, TooLongToFollowIsAFolderThatCannotBeListed) {
   if (GetParam().follow) {
     EXPECT_EQ(result.err, "quillane-scan: warning: scan/long: cannot list this folder: " +
                               std::string(std::strerror(ELOOP)) + "\n" + StatusLine(0, 0) +
-                              "另有1个文件夹无法读取 (1 folders could not be listed)\n");
+                              "另有1个文件夹无法读取 (1 folder could not be listed)\n");
     EXPECT_EQ(result.exitCode, 3);
   } else {
     EXPECT_EQ(result.err, StatusLine(0, 0));

@@ -61,7 +61,7 @@ class StoppingHost : public ParallelWalkHost {
   void CountExaminedFiles(uint64_t files) override { examined += files; }
   bool ChecksContent() const override { return model_ != nullptr; }
   std::unique_ptr<ContentChecker> MakeContentChecker() const override {
-    return std::make_unique<ContentChecker>(model_);
+    return std::make_unique<ContentChecker>(model_, DecoderSettings{kDecoderPath});
   }
   bool InterruptRequested() const override {
     if (stop_.load()) return true;
@@ -154,7 +154,12 @@ TEST_P(ParallelScanStop, ReportsEveryHitFoundBeforeTheStop) {
   ParallelWalk(host, WalkRules{}, GetParam().jobs).Walk(MakeScanPath(tree.root()));
 
   EXPECT_GE(host.hits.size(), stopAfterHits);
-  EXPECT_EQ(host.hits.size(), host.ExaminedByThreads());
+  // A thread waiting for a picture's decoder asks too, so with pictures the noes only bound
+  // what the threads examined.
+  if (GetParam().content)
+    EXPECT_LE(host.hits.size(), host.ExaminedByThreads());
+  else
+    EXPECT_EQ(host.hits.size(), host.ExaminedByThreads());
   EXPECT_EQ(host.examined, host.hits.size());
   EXPECT_TRUE(IsInOrderSubsequence(host.hits, whole.hits));
   if (GetParam().threadsFinishFirst) {
