@@ -15,6 +15,7 @@
 
 #include "PictureDecoding.h"
 #include "PictureEncoding.h"
+#include "PictureHeaderSides.h"
 
 namespace {
 
@@ -51,6 +52,30 @@ TEST_P(LosslessDecoding, GivesTheExactPixels) {
 }
 
 const RgbPicture kPattern = BlockPattern(kWidth, kHeight);
+
+// The sides read from a header alone, which the content check reserves memory by, are those the
+// decoder gives, for every format and kind the encoders make.
+class HeaderSides : public testing::TestWithParam<LosslessCase> {};
+
+TEST_P(HeaderSides, AreThoseOfTheDecodedPicture) {
+  const Bytes bytes = GetParam().encode();
+  const auto sides = quillane::SidesFromPictureHeader(bytes);
+  ASSERT_TRUE(sides.has_value());
+  RgbPicture picture;
+  ASSERT_EQ(Decode(bytes, picture, kWidth), DecodeOutcome::Decoded);
+  EXPECT_EQ(sides->width, picture.width);
+  EXPECT_EQ(sides->height, picture.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, HeaderSides,
+    testing::Values(LosslessCase{"Png", [] { return EncodePng(kPattern, PngLayout::Rgb); }},
+                    LosslessCase{"Jpeg", [] { return EncodeJpeg(kPattern); }},
+                    LosslessCase{"Gif", [] { return EncodeGif(kPattern); }},
+                    LosslessCase{"LossyWebp", [] { return EncodeWebp(kPattern, false); }},
+                    LosslessCase{"LosslessWebp", [] { return EncodeWebp(kPattern, true); }},
+                    LosslessCase{"Bmp", [] { return EncodeBmp(kPattern); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, LosslessDecoding,

@@ -49,6 +49,30 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"GifCut", std::string("GIF89a\x90\x01\x2C", 9), false, 0, 0},
         HeaderCase{"Jpeg", std::string("\xFF\xD8\xFF\xE0\0\x10JFIF\0\x01\x02\0\0\x01\0\x01\0", 20),
                    false, 0, 0},
+        HeaderCase{"JpegFrameAfterFillBytes",
+                   std::string("\xFF\xD8\xFF\xFF\xC2\0\x11\x08\x27\x10\x4E\x20\x03", 13), true,
+                   20000, 10000},
+        HeaderCase{"JpegScanBeforeAnyFrame", std::string("\xFF\xD8\xFF\xDA\0\x08\x01", 7), false,
+                   0, 0},
+        HeaderCase{"JpegSegmentLengthUnderTwo",
+                   std::string("\xFF\xD8\xFF\xE1\0\x01\xFF\xC0\0\x11\x08\0\x10\0\x10", 15),
+                   false, 0, 0},
+        HeaderCase{"WebpExtendedCanvas",
+                   std::string("RIFF\x16\0\0\0WEBPVP8X\x0A\0\0\0\0\0\0\0\x0F\x27\0\x0F\x27\0",
+                               30),
+                   true, 10000, 10000},
+        HeaderCase{"BmpTopDown",
+                   std::string("BM", 2) + std::string(12, '\0') +
+                       std::string("\x28\0\0\0\x30\x75\0\0\xD0\x8A\xFF\xFF", 12),
+                   true, 30000, 30000},
+        HeaderCase{"BmpCoreHeader",
+                   std::string("BM", 2) + std::string(12, '\0') +
+                       std::string("\x0C\0\0\0\x90\x01\x2C\x01\x01\0\x18\0", 12),
+                   true, 400, 300},
+        HeaderCase{"BmpNoWidth",
+                   std::string("BM", 2) + std::string(12, '\0') +
+                       std::string("\x28\0\0\0\0\0\0\0\x10\0\0\0", 12),
+                   false, 0, 0},
         HeaderCase{"Empty", "", false, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
