@@ -5,6 +5,7 @@
 #include "ContentKind.h"
 #include "FuzzSupport.h"
 #include "PictureDecoding.h"
+#include "PictureFormat.h"
 #include "PictureHeaderSides.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -20,8 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   FUZZ_CHECK(kind == ContentKind::Picture);
   // A header that declares sides declares those of what is decoded, or more (a JPEG comes out
-  // scaled down).
-  if (sides) FUZZ_CHECK(sides->width >= picture.width && sides->height >= picture.height);
+  // scaled down); a GIF's screen says nothing of its first frame's size.
+  if (sides && PictureFormatOf(bytes) != PictureFormat::Gif)
+    FUZZ_CHECK(sides->width >= picture.width && sides->height >= picture.height);
   FUZZ_CHECK(picture.width > 0 && picture.height > 0);
   FUZZ_CHECK(uint64_t{picture.width} * picture.height <= kLargestPicturePixels);
   FUZZ_CHECK(picture.rgb.size() == size_t{picture.width} * picture.height * 3);
