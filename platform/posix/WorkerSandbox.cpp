@@ -49,6 +49,7 @@ constexpr int kAllowed[] = {
     SCMP_SYS(sysinfo),
     SCMP_SYS(poll),
     SCMP_SYS(ppoll),
+    SCMP_SYS(sigaltstack),
 };
 
 constexpr int kFatal[] = {SCMP_SYS(execve), SCMP_SYS(execveat), SCMP_SYS(ptrace)};
