@@ -7,15 +7,14 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "FixturePaths.h"
 #include "ScanProcess.h"
+#include "ScanRecords.h"
 #include "TempTree.h"
 #include "VideoEncoding.h"
 
@@ -29,23 +28,6 @@ std::string ReadFile(const fs::path& path) {
 }
 
 std::string Fixture(const char* name) { return ReadFile(fs::path(kContentFixtures) / name); }
-
-std::vector<nlohmann::json> JsonLines(const std::string& text) {
-  std::vector<nlohmann::json> objects;
-  std::istringstream stream(text);
-  for (std::string line; std::getline(stream, line);)
-    objects.push_back(nlohmann::json::parse(line));
-  return objects;
-}
-
-// The records of one type, by path.
-std::map<std::string, nlohmann::json> Records(const std::vector<nlohmann::json>& lines,
-                                              const std::string& type) {
-  std::map<std::string, nlohmann::json> records;
-  for (const nlohmann::json& line : lines)
-    if (line["type"] == type) records[line["path"]] = line;
-  return records;
-}
 
 // A tree under "scan/" with a keyword list that only "secret" names meet; the program runs in
 // the tree's root, so the paths it prints are relative.
