@@ -239,6 +239,8 @@ std::vector<uint8_t> JpegRefinedOverAndOver(uint16_t side, int scans) {
   return jpeg;
 }
 
+std::vector<uint8_t> JpegTakingMinutes() { return JpegRefinedOverAndOver(4096, 40000); }
+
 std::vector<uint8_t> Mp4Declaring(const std::string& scratchPath, uint32_t samples) {
   WriteTestVideo(scratchPath, "mp4", 160, 120, 2);
   std::ifstream in(scratchPath, std::ios::binary);

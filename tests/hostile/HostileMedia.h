@@ -30,6 +30,8 @@ std::vector<uint8_t> BmpDeclaring(int32_t width, int32_t height);
 // lowest bit of every block's AC coefficients, `scans` times over: a few bytes each, and each
 // a pass over every block.
 std::vector<uint8_t> JpegRefinedOverAndOver(uint16_t side, int scans);
+// One such JPEG that takes minutes to decode: 40,000 scans over a 4096x4096 picture.
+std::vector<uint8_t> JpegTakingMinutes();
 // A short MP4 test video whose sample tables (the sizes' and the durations') declare `samples`
 // samples, all of one size.
 std::vector<uint8_t> Mp4Declaring(const std::string& scratchPath, uint32_t samples);
