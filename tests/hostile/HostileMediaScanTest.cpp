@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <map>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -100,6 +103,62 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostileMediaScan,
                            return std::string(std::get<0>(info.param).name) + "_Jobs" +
                                   std::get<1>(info.param);
                          });
+
+// The most memory the scan `pid` and its workers have had resident, each at its own peak and
+// summed: never less than they held at any one time. Read from the process table every few
+// milliseconds while it lives.
+class PeakMemoryWatch {
+ public:
+  explicit PeakMemoryWatch(pid_t scan)
+      : thread_([this, scan] {
+          while (!stop_) {
+            peaks_[scan] = std::max(peaks_[scan], PeakResidentBytes(scan));
+            for (const pid_t worker : ChildProcesses(scan))
+              peaks_[worker] = std::max(peaks_[worker], PeakResidentBytes(worker));
+            std::this_thread::sleep_for(5ms);
+          }
+        }) {}
+  ~PeakMemoryWatch() { Stop(); }
+
+  uint64_t Stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    uint64_t sum = 0;
+    for (const auto& [pid, peak] : peaks_) sum += peak;
+    return sum;
+  }
+
+ private:
+  std::atomic<bool> stop_ = false;
+  std::map<pid_t, uint64_t> peaks_;
+  std::thread thread_;
+};
+
+// As many threads as hostile files, each of which may keep a worker busy at once: together the
+// scan's processes stay within the 1.5 GiB the program allows itself.
+TEST(HostileMediaScanMemory, EightHostileFilesWithEightJobsStayUnderOneAndAHalfGiB) {
+  AdoptOrphanedWorkers();
+  TempTree tree;
+  AddOrdinaryFiles(tree);
+  const std::vector<uint8_t> files[] = {
+      JpegDeclaring(10000, 10000), PngDeclaring(10000, 10000), GifFrameDeclaring(10000, 10000),
+      WebpCanvasDeclaring(10000, 10000), WebpLosslessDeclaring(10000, 10000), Mp4(tree, 85'000'000),
+      // A picture of a hundred million pixels in a few bytes, decoded whole.
+      JpegRefinedOverAndOver(10000, 1), JpegTakingMinutes()};
+  int n = 0;
+  for (const std::vector<uint8_t>& file : files)
+    tree.File("scan/h/secret" + std::to_string(n++) + ".jpg", Text(file));
+
+  ScanProcess scan(ContentScanArguments("8"), tree.root());
+  PeakMemoryWatch watch(scan.Pid());
+  const ProcessResult result = scan.Finish(kWatchdog);
+  const uint64_t peak = watch.Stop();
+  EXPECT_EQ(result.exitCode, 1) << result.err;
+  EXPECT_LT(peak, uint64_t{3} << 29);
+  RecordProperty("PeakResidentMiB", std::to_string(peak >> 20));
+  EXPECT_EQ(Records(JsonLines(result.out), "checked"), OrdinaryRecordsAlone().at("checked"));
+  EXPECT_TRUE(ChildProcesses(getpid()).empty());
+}
 
 }  // namespace
 }  // namespace quillane::test
