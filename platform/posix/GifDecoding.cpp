@@ -29,10 +29,13 @@ struct CloseGif {
 };
 
 // Reads the first image's colour indices, row by row; interlaced images store every 8th row
-// first, then the 4th, the 2nd and the rest.
+// first, then the 4th, the 2nd and the rest. Rows are added as the first pass reaches them, so
+// a file that breaks off early never costs the memory of the size its header claims.
 bool ReadIndices(GifFileType* gif, uint32_t width, uint32_t height, std::vector<uint8_t>& out) {
-  out.resize(size_t{width} * height);
+  out.clear();
   const auto readRow = [&](uint32_t y) {
+    const size_t end = (size_t{y} + 1) * width;
+    if (out.size() < end) out.resize(end);
     return DGifGetLine(gif, out.data() + size_t{y} * width, static_cast<int>(width)) == GIF_OK;
   };
   if (!gif->Image.Interlace) {

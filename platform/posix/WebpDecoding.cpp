@@ -1,8 +1,18 @@
 #include <webp/decode.h>
 
+#include <memory>
+
 #include "PictureDecoders.h"
 
 namespace quillane {
+
+namespace {
+
+struct FreeWebp {
+  void operator()(uint8_t* pixels) const { WebPFree(pixels); }
+};
+
+}  // namespace
 
 // Still pictures, lossy or lossless. An animated WebP is refused by the plain decoder and so
 // counts as undecodable; its frames would need libwebpdemux.
@@ -15,15 +25,17 @@ DecodeOutcome DecodeWebp(std::span<const uint8_t> bytes, RgbPicture& picture) {
       size != DecodeOutcome::Decoded) {
     return size;
   }
-  picture.width = features.width;
-  picture.height = features.height;
-  const size_t stride = size_t{picture.width} * 3;
-  picture.rgb.resize(stride * picture.height);
-  // RGB output leaves any alpha out, unblended, as for the other formats.
-  if (WebPDecodeRGBInto(bytes.data(), bytes.size(), picture.rgb.data(), picture.rgb.size(),
-                        static_cast<int>(stride)) == nullptr) {
-    return DecodeOutcome::Undecodable;
-  }
+  // Into libwebp's own buffer, whose pages are taken only as rows are decoded: a header that
+  // promises a large picture in a short file costs no memory of that size. RGB output leaves
+  // any alpha out, unblended, as for the other formats.
+  int width = 0;
+  int height = 0;
+  const std::unique_ptr<uint8_t, FreeWebp> rgb(
+      WebPDecodeRGB(bytes.data(), bytes.size(), &width, &height));
+  if (!rgb) return DecodeOutcome::Undecodable;
+  picture.width = static_cast<uint32_t>(width);
+  picture.height = static_cast<uint32_t>(height);
+  picture.rgb.assign(rgb.get(), rgb.get() + size_t{picture.width} * picture.height * 3);
   return DecodeOutcome::Decoded;
 }
 

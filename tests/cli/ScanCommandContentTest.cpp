@@ -7,15 +7,16 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "FixturePaths.h"
 #include "ScanProcess.h"
+#include "ScanRecords.h"
 #include "TempTree.h"
 #include "VideoEncoding.h"
 
@@ -29,23 +30,6 @@ std::string ReadFile(const fs::path& path) {
 }
 
 std::string Fixture(const char* name) { return ReadFile(fs::path(kContentFixtures) / name); }
-
-std::vector<nlohmann::json> JsonLines(const std::string& text) {
-  std::vector<nlohmann::json> objects;
-  std::istringstream stream(text);
-  for (std::string line; std::getline(stream, line);)
-    objects.push_back(nlohmann::json::parse(line));
-  return objects;
-}
-
-// The records of one type, by path.
-std::map<std::string, nlohmann::json> Records(const std::vector<nlohmann::json>& lines,
-                                              const std::string& type) {
-  std::map<std::string, nlohmann::json> records;
-  for (const nlohmann::json& line : lines)
-    if (line["type"] == type) records[line["path"]] = line;
-  return records;
-}
 
 // A tree under "scan/" with a keyword list that only "secret" names meet; the program runs in
 // the tree's root, so the paths it prints are relative.
@@ -203,6 +187,67 @@ TEST_F(ContentScan, AStopEndsTheScanWithinAPictureAndKeepsTheSummary) {
   EXPECT_LT(summary["content"]["pictures_checked"].get<int>(), kPictures);
   EXPECT_NE(result.err.find("识别图片"), std::string::npos) << result.err;
 }
+
+// A picture whose path is longer than the system takes in one piece, or whose folder is first
+// reached through more links in a row than one path look-up follows (40 on Linux): the check
+// opens it from its folder as the walk does, and judges it as the same picture near the top.
+struct FarCase {
+  const char* name;
+  // Puts `picture` far down the tree under scan/ and returns the path the scan prints.
+  std::string (*place)(const TempTree& tree, const std::string& picture);
+};
+
+class ContentScanFarDown : public ::testing::TestWithParam<std::tuple<FarCase, const char*>> {};
+
+TEST_P(ContentScanFarDown, IsCheckedAsNearTheTop) {
+  const auto& [c, jobs] = GetParam();
+  TempTree tree;
+  tree.File("keywords.list", "secret\n");
+  const std::string picture = Fixture("cat-224x224.png");
+  tree.File("scan/near.dat", picture);
+  const std::string far = c.place(tree, picture);
+
+  const ProcessResult result =
+      RunScan({"--no-progress", "--jobs", jobs, "--keywords", "keywords.list", "--content",
+               "--content-all", "--json", "scan"},
+              tree.root());
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  const auto checked = Records(JsonLines(result.out), "checked");
+  ASSERT_TRUE(checked.contains(far)) << result.out.substr(0, 2000);
+  EXPECT_EQ(checked.at(far)["status"], "checked");
+  EXPECT_EQ(checked.at(far)["classes"], checked.at("scan/near.dat")["classes"]);
+}
+
+std::string FarAlongAPath(const TempTree& tree, const std::string& picture) {
+  const std::string name(200, 'd');
+  constexpr int kLevels = 25;
+  const std::string path = tree.DeepFile("scan", name, kLevels, "far.dat", picture);
+  if (path.size() <= 4096) throw std::logic_error("the path is not long enough");
+  return path.substr(tree.root().size() + 1);
+}
+
+// The folder holding the picture is outside scan/: the chain is the only way to it.
+std::string FarAlongLinks(const TempTree& tree, const std::string& picture) {
+  constexpr int kLinks = 42;
+  tree.File("outside/far.dat", picture);
+  for (int i = 1; i < kLinks; ++i) {
+    const std::string next = i + 1 < kLinks ? "side/c" + std::to_string(i + 1) : "outside";
+    tree.Link(tree.Path(next), "side/c" + std::to_string(i) + "/n");
+  }
+  tree.Link(tree.Path("side/c1"), "scan/s");
+  std::string path = "scan/s";
+  for (int i = 1; i < kLinks; ++i) path += "/n";
+  return path + "/far.dat";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ContentScanFarDown,
+                         ::testing::Combine(::testing::Values(FarCase{"LongPath", FarAlongAPath},
+                                                              FarCase{"LinkChain", FarAlongLinks}),
+                                            ::testing::Values("1", "2")),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_Jobs" +
+                                  std::get<1>(info.param);
+                         });
 
 struct ModelCase {
   const char* name;

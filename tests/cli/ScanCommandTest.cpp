@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
@@ -18,6 +19,7 @@
 #include "KeywordLineEncryption.h"
 #include "RecordingHost.h"
 #include "ScanProcess.h"
+#include "ScanRecords.h"
 #include "SignatureFile.h"
 #include "TempTree.h"
 #include "Unit_Tolvane_Function.h"
@@ -46,12 +48,6 @@ std::vector<std::string> Warnings(const std::string& err) {
   for (const std::string& line : Lines(err))
     if (line.starts_with("quillane-scan: warning: ")) warnings.push_back(line);
   return warnings;
-}
-
-std::vector<nlohmann::json> JsonLines(const std::string& text) {
-  std::vector<nlohmann::json> objects;
-  for (const std::string& line : Lines(text)) objects.push_back(nlohmann::json::parse(line));
-  return objects;
 }
 
 // A tree under "scan/" and a keyword list beside it; the program runs in the tree's root, so

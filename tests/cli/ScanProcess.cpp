@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,8 +15,11 @@
 
 namespace {
 
-[[noreturn]] void ExecScan(const std::vector<std::string>& args, const std::string& folder) {
+[[noreturn]] void ExecScan(const std::vector<std::string>& args, const std::string& folder,
+                           uint64_t addressSpace) {
   if (!folder.empty() && chdir(folder.c_str()) != 0) _exit(127);
+  const rlimit cap{addressSpace, addressSpace};
+  if (addressSpace != 0 && setrlimit(RLIMIT_AS, &cap) != 0) _exit(127);
   std::vector<char*> argv{const_cast<char*>(kScanPath)};
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
@@ -36,10 +40,10 @@ bool ReadSome(int fd, std::string& into) {
 }  // namespace
 
 ScanProcess::ScanProcess(const std::vector<std::string>& args, const std::string& workingFolder,
-                         bool onTerminal) {
+                         bool onTerminal, uint64_t addressSpace) {
   if (onTerminal) {
     pid_ = forkpty(&out_, nullptr, nullptr, nullptr);
-    if (pid_ == 0) ExecScan(args, workingFolder);
+    if (pid_ == 0) ExecScan(args, workingFolder, addressSpace);
   } else {
     int out[2], err[2];
     if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
@@ -48,7 +52,7 @@ ScanProcess::ScanProcess(const std::vector<std::string>& args, const std::string
     if (pid_ == 0) {
       dup2(out[1], STDOUT_FILENO);
       dup2(err[1], STDERR_FILENO);
-      ExecScan(args, workingFolder);
+      ExecScan(args, workingFolder, addressSpace);
     }
     close(out[1]);
     close(err[1]);
@@ -80,12 +84,18 @@ void ScanProcess::CloseOutput() {
   out_ = -1;
 }
 
-ProcessResult ScanProcess::Finish() {
+ProcessResult ScanProcess::Finish() { return Finish(std::chrono::hours(24)); }
+
+ProcessResult ScanProcess::Finish(std::chrono::seconds deadline) {
+  const auto end = std::chrono::steady_clock::now() + deadline;
   std::vector<pollfd> open;
   for (const int fd : {out_, err_})
     if (fd >= 0) open.push_back({fd, POLLIN, 0});
   while (!open.empty()) {
-    if (poll(open.data(), open.size(), -1) < 0) continue;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        end - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return result_;  // the destructor kills it
+    if (poll(open.data(), open.size(), static_cast<int>(left.count())) <= 0) continue;
     for (size_t i = 0; i < open.size(); ++i) {
       if (open[i].revents == 0) continue;
       if (!ReadSome(open[i].fd, open[i].fd == out_ ? result_.out : result_.err)) {

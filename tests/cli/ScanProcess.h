@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,11 +14,12 @@ struct ProcessResult {
 };
 
 // quillane-scan running as a child process. Its stdout and stderr are pipes that the test
-// reads, or with `onTerminal` one pseudo-terminal that takes both.
+// reads, or with `onTerminal` one pseudo-terminal that takes both. With `addressSpace` it runs
+// with its address space (and its children's) capped at so many bytes, as under `ulimit -v`.
 class ScanProcess {
  public:
   explicit ScanProcess(const std::vector<std::string>& args, const std::string& workingFolder = {},
-                       bool onTerminal = false);
+                       bool onTerminal = false, uint64_t addressSpace = 0);
   ~ScanProcess();
   ScanProcess(const ScanProcess&) = delete;
   ScanProcess& operator=(const ScanProcess&) = delete;
@@ -27,8 +29,12 @@ class ScanProcess {
   void Signal(int signalNumber) const;
   // The reader of stdout goes away.
   void CloseOutput();
+  pid_t Pid() const { return pid_; }
   // Reads what is left of both outputs and waits for the end.
   ProcessResult Finish();
+  // The same until `deadline`: a program still running then is killed and its exit code is
+  // left at -1.
+  ProcessResult Finish(std::chrono::seconds deadline);
   // Reads stderr only, leaving stdout unread, and waits for the end until `deadline`: a
   // program still running then is killed and its exit code is left at -1.
   ProcessResult FinishLeavingOutputUnread(std::chrono::seconds deadline);

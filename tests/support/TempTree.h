@@ -20,11 +20,11 @@ class TempTree {
   void File(const std::string& relative, const std::string& content = "") const;
   void Folder(const std::string& relative) const;
   void Link(const std::string& target, const std::string& relative) const;
-  // A file `levels` folders named `folderName` deep below the folder `under` (made first), one
-  // level at a time so its path may be far longer than the system takes in one piece; returns
-  // that path.
+  // A file holding `content`, `levels` folders named `folderName` deep below the folder `under`
+  // (made first), one level at a time so its path may be far longer than the system takes in
+  // one piece; returns that path.
   std::string DeepFile(const std::string& under, const std::string& folderName, int levels,
-                       const std::string& fileName) const;
+                       const std::string& fileName, const std::string& content = {}) const;
 
  private:
   std::string root_;

@@ -72,7 +72,7 @@ void TempTree::Link(const std::string& target, const std::string& relative) cons
 }
 
 std::string TempTree::DeepFile(const std::string& under, const std::string& folderName, int levels,
-                               const std::string& fileName) const {
+                               const std::string& fileName, const std::string& content) const {
   Folder(under);
   std::string path = Path(under);
   int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -87,6 +87,9 @@ std::string TempTree::DeepFile(const std::string& under, const std::string& fold
   const int file = openat(fd, fileName.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
   close(fd);
   if (file < 0) throw std::runtime_error("cannot make the deep file");
+  const bool written =
+      write(file, content.data(), content.size()) == static_cast<ssize_t>(content.size());
   close(file);
+  if (!written) throw std::runtime_error("cannot write the deep file");
   return path + "/" + fileName;
 }

@@ -62,7 +62,7 @@ void TempTree::Link(const std::string& target, const std::string& relative) cons
 }
 
 std::string TempTree::DeepFile(const std::string& under, const std::string& folderName, int levels,
-                               const std::string& fileName) const {
+                               const std::string& fileName, const std::string& content) const {
   Folder(under);
   // The long form takes any length; each level is made below the one before.
   std::wstring path = L"\\\\?\\" + fs::absolute(Native(Path(under))).make_preferred().native();
@@ -78,6 +78,11 @@ std::string TempTree::DeepFile(const std::string& under, const std::string& fold
   const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot make the deep file");
+  DWORD count = 0;
+  const bool written =
+      WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &count, nullptr) &&
+      count == content.size();
   CloseHandle(file);
+  if (!written) throw std::runtime_error("cannot write the deep file");
   return result + "\\" + fileName;
 }
