@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "AddressSpace.h"
 #include "ContentModelPath.h"
 #include "Diagnostics.h"
 #include "FileMasks.h"
@@ -71,6 +72,20 @@ std::shared_ptr<const ContentModel> LoadContentModel(const ScanOptions& options)
   return model;
 }
 
+// A walking thread's stack, and with the content check its network's buffers, with room to
+// spare; what this thread needs besides.
+constexpr uint64_t kWalkingThreadSpace = uint64_t{16} << 20;
+constexpr uint64_t kClassifyingThreadSpace = uint64_t{48} << 20;
+constexpr uint64_t kMainThreadSpace = uint64_t{64} << 20;
+
+size_t ThreadsTheAddressSpaceHolds(const ScanOptions& options) {
+  const uint64_t left = AddressSpaceLeft();
+  if (left == UINT64_MAX) return SIZE_MAX;
+  const uint64_t each = options.content ? kClassifyingThreadSpace : kWalkingThreadSpace;
+  return static_cast<size_t>(std::max<uint64_t>(
+      1, (left > kMainThreadSpace ? left - kMainThreadSpace : 0) / each));
+}
+
 // The decoder worker beside the program, and the time it may take over a file.
 DecoderSettings ContentDecoderSettings(const ScanOptions& options) {
   DecoderSettings settings{DefaultDecoderWorkerPath()};
@@ -105,8 +120,10 @@ int Scan(const ScanOptions& options, const KeywordTexts& keywords) {
   rules.followLinks = options.followLinks;
   InstallStopSignals();
   // Threads never cost a folder: under a low limit on open files, fewer threads walk. Each
-  // walks beside this thread, whose replay may walk too.
-  const size_t jobs = std::min(options.jobs, ConcurrentWalksAllowed() - 1);
+  // walks beside this thread, whose replay may walk too. Nor do they cost the scan: under a cap
+  // on address space, only as many as it holds.
+  const size_t jobs =
+      std::min({options.jobs, ConcurrentWalksAllowed() - 1, ThreadsTheAddressSpaceHolds(options)});
   if (jobs > 1) {
     ParallelWalk walk(host, rules, jobs);
     WalkEachFolder(walk, host, options.folders);

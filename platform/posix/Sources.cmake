@@ -1,6 +1,7 @@
 # The Linux side of the platform services: the POSIX calls, ICU and OpenCC. Included from
 # platform/CMakeLists.txt, in its scope.
 target_sources(quillane_platform PRIVATE
+  posix/AddressSpace.cpp
   posix/CodePage.cpp
   posix/ExecutablePath.cpp
   posix/FileProbe.cpp

@@ -11,6 +11,7 @@ add_custom_command(
   VERBATIM)
 
 target_sources(quillane_platform PRIVATE
+  windows/AddressSpace.cpp
   windows/CodePage.cpp
   windows/ExecutablePath.cpp
   windows/FileProbe.cpp

@@ -98,7 +98,7 @@ const HostileCase kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostileMediaScan,
                          ::testing::Combine(::testing::ValuesIn(kCases),
-                                            ::testing::Values("1", "2")),
+                                            ::testing::Values("1", "2", "32")),
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param).name) + "_Jobs" +
                                   std::get<1>(info.param);

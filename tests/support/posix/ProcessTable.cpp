@@ -68,6 +68,8 @@ bool HoldsOpen(pid_t pid, const std::string& path) {
 uint64_t PeakResidentBytes(pid_t pid) {
   std::ifstream in(ProcPath(pid, "status"));
   for (std::string line; std::getline(in, line);)
-    if (line.starts_with("VmHWM:")) return std::stoull(line.substr(6)) * 1024;
+    // Read without throwing: the watch thread calling this must not end the test process when
+    // a process ends while its status is read.
+    if (line.starts_with("VmHWM:")) return std::strtoull(line.c_str() + 6, nullptr, 10) * 1024;
   return 0;
 }
