@@ -3,6 +3,7 @@
 # that programs without the content check do not link them. Included from
 # platform/CMakeLists.txt, in its scope.
 add_library(quillane_media STATIC
+  windows/FileStream.cpp
   windows/Nv12Pixels.cpp
   windows/PictureDecoding.cpp
   windows/VideoFrames.cpp
@@ -11,3 +12,4 @@ target_include_directories(quillane_media PRIVATE windows)
 target_link_libraries(quillane_media
   PUBLIC quillane_platform
   PRIVATE windowscodecs mfplat mfreadwrite mfuuid ole32 uuid)
+
