@@ -13,3 +13,7 @@ target_link_libraries(quillane_media
   PUBLIC quillane_platform
   PRIVATE windowscodecs mfplat mfreadwrite mfuuid ole32 uuid)
 
+# The decoder worker's side of its channel, and what it gives up once its decoders are loaded.
+add_library(quillane_worker_side STATIC windows/WorkerChannel.cpp windows/WorkerSandbox.cpp)
+target_include_directories(quillane_worker_side PRIVATE windows)
+target_link_libraries(quillane_worker_side PUBLIC quillane_platform)
