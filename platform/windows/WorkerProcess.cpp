@@ -112,12 +112,7 @@ struct WorkerProcess::Process {
   bool Launch(std::wstring program, std::string& error);
 
   void End() {
-    if (reading) {
-      CancelIoEx(channel.get(), &read);
-      DWORD count = 0;
-      GetOverlappedResult(channel.get(), &read, &count, TRUE);
-      reading = false;
-    }
+    CancelRead();
     channel.Close();
     if (process) {
       TerminateProcess(process.get(), kKilled);
@@ -157,14 +152,30 @@ struct WorkerProcess::Process {
     return false;
   }
 
-  // Takes in what the finished read brought; false once the pipe is broken.
-  bool FinishRead() {
+  // Takes in what the read under way brought, waiting for it to end with `wait`; false once the
+  // pipe is broken or the read was cancelled.
+  bool FinishRead(bool wait) {
     DWORD count = 0;
-    const bool read = GetOverlappedResult(channel.get(), &this->read, &count, FALSE);
+    const bool done = GetOverlappedResult(channel.get(), &read, &count, wait);
     reading = false;
-    if (!read) return false;
-    inbox.insert(inbox.end(), chunk.begin(), chunk.begin() + count);
-    return true;
+    if (done) inbox.insert(inbox.end(), chunk.begin(), chunk.begin() + count);
+    return done;
+  }
+
+  // Ends the read under way; what it had brought by then is taken in.
+  void CancelRead() {
+    if (!reading) return;
+    CancelIoEx(channel.get(), &read);
+    FinishRead(true);
+  }
+
+  // Once the worker has ended: what it wrote before it went is taken in, as nothing more comes.
+  void TakeWhatIsLeft() {
+    CancelRead();
+    DWORD waiting = 0;
+    while (PeekNamedPipe(channel.get(), nullptr, 0, nullptr, &waiting, nullptr) && waiting > 0 &&
+           StartRead() && FinishRead(true)) {
+    }
   }
 };
 
@@ -303,17 +314,20 @@ WorkerWait WorkerProcess::Receive(std::vector<uint8_t>& message,
       return WorkerWait::TimedOut;
     }
     const auto wait = std::min<std::chrono::steady_clock::duration>(deadline - now, kAskEvery);
-    // The read first: what a worker wrote before it ended is still taken.
     const HANDLE events[] = {process.readDone.get(), process.process.get()};
     const DWORD woken = WaitForMultipleObjects(
         2, events, FALSE,
         static_cast<DWORD>(std::chrono::ceil<std::chrono::milliseconds>(wait).count()));
     if (woken == WAIT_TIMEOUT) continue;
-    // The worker ended with nothing more in the pipe; or its end of the pipe broke.
-    if (woken != WAIT_OBJECT_0 || !process.FinishRead()) {
-      process.End();
-      return WorkerWait::Ended;
+    if (woken == WAIT_OBJECT_0) {
+      if (process.FinishRead(false)) continue;
+    } else {
+      process.TakeWhatIsLeft();
+      if (process.TakeMessage(message, broken)) return WorkerWait::Message;
     }
+    // The worker's end of the pipe broke, or the worker ended without another whole message.
+    process.End();
+    return WorkerWait::Ended;
   }
 }
 

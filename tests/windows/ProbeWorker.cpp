@@ -68,6 +68,14 @@ int main() {
       case probe::kStartProgram:
         answer = {StartsAProgram()};
         break;
+      case probe::kAnswerAndEnd:
+        channel.Send(std::vector<uint8_t>{1});
+        return 0;
+      case probe::kEnd:
+        return 0;
+      case probe::kStall:
+        Sleep(INFINITE);
+        break;
       default:
         return 2;
     }

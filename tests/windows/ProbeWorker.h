@@ -15,6 +15,12 @@ inline constexpr uint8_t kReportJob = 'J';
 inline constexpr uint8_t kCommit = 'C';
 // Start a program (the probe itself): answered with 1 when it started, 0 when refused.
 inline constexpr uint8_t kStartProgram = 'P';
+// Answer 1, then end at once.
+inline constexpr uint8_t kAnswerAndEnd = 'E';
+// End without an answer.
+inline constexpr uint8_t kEnd = 'Q';
+// Never answer.
+inline constexpr uint8_t kStall = 'S';
 
 struct JobReport {
   BOOL inJob = FALSE;

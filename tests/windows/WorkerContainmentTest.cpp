@@ -19,7 +19,7 @@
 namespace quillane {
 namespace {
 
-constexpr auto kWatchdog = std::chrono::seconds(60);
+constexpr std::chrono::milliseconds kWatchdog = std::chrono::seconds(60);
 constexpr uint64_t kGrowth = uint64_t{64} << 20;
 
 // Ends this program's decoder workers; how many there were.
@@ -124,6 +124,46 @@ TEST_F(ProbedWorkerTest, RunsInAJobWithTheFileItWasHanded) {
   EXPECT_TRUE(report.inJob);
   EXPECT_EQ(report.fileSize, file_.Size());
 }
+
+TEST_F(ProbedWorkerTest, WhatAnEndingWorkerWroteIsStillReceived) {
+  EXPECT_EQ(Ask(probe::kAnswerAndEnd), std::vector<uint8_t>{1});
+  std::vector<uint8_t> answer;
+  EXPECT_EQ(
+      worker_.Receive(answer, std::chrono::steady_clock::now() + kWatchdog, [] { return true; }),
+      WorkerWait::Ended);
+  EXPECT_FALSE(worker_.Running());
+}
+
+// How a wait for an answer that does not come ends; the worker is ended with it.
+struct UnansweredCase {
+  const char* name;
+  uint8_t letter;
+  bool keepWaiting;
+  std::chrono::milliseconds deadline;
+  WorkerWait wait;
+};
+
+class UnansweredTest : public ProbedWorkerTest,
+                       public ::testing::WithParamInterface<UnansweredCase> {};
+
+TEST_P(UnansweredTest, EndsTheWaitAndTheWorker) {
+  const UnansweredCase& test = GetParam();
+  ASSERT_TRUE(worker_.Send(std::vector<uint8_t>{test.letter}, file_));
+  std::vector<uint8_t> answer;
+  EXPECT_EQ(worker_.Receive(answer, std::chrono::steady_clock::now() + test.deadline,
+                            [&] { return test.keepWaiting; }),
+            test.wait);
+  EXPECT_FALSE(worker_.Running());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Waits, UnansweredTest,
+    ::testing::Values(UnansweredCase{"WorkerEnds", probe::kEnd, true, kWatchdog, WorkerWait::Ended},
+                      UnansweredCase{"DeadlinePasses", probe::kStall, true,
+                                     std::chrono::milliseconds(200), WorkerWait::TimedOut},
+                      UnansweredCase{"CallerStops", probe::kStall, false, kWatchdog,
+                                     WorkerWait::Stopped}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProbedWorkerTest, ItsJobLimitsItsMemoryAndProcesses) {
   if (UnderWine()) GTEST_SKIP() << "Wine keeps no job limits";
