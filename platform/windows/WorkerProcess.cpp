@@ -60,8 +60,9 @@ std::wstring NewPipeName() {
 }
 
 // The job a worker runs in: it dies with this program (whose handle on the job is the last),
-// starts no process of its own, and ends instead of showing an error box when it crashes. A
-// worker that starts no window gives up the desktop's shared state too.
+// starts no process of its own, and ends instead of showing an error box when it crashes. It
+// needs no window, so the desktop's shared state (clipboard, atoms, settings) is out of its
+// reach too; the other processes' windows stay visible to it, as COM may look for its own.
 Handle MakeJob(JOBOBJECT_EXTENDED_LIMIT_INFORMATION& limits, std::string& error) {
   Handle job(CreateJobObjectW(nullptr, nullptr));
   if (!job) {
@@ -76,7 +77,7 @@ Handle MakeJob(JOBOBJECT_EXTENDED_LIMIT_INFORMATION& limits, std::string& error)
   JOBOBJECT_BASIC_UI_RESTRICTIONS desktop{};
   desktop.UIRestrictionsClass = JOB_OBJECT_UILIMIT_DESKTOP | JOB_OBJECT_UILIMIT_DISPLAYSETTINGS |
                                 JOB_OBJECT_UILIMIT_EXITWINDOWS | JOB_OBJECT_UILIMIT_GLOBALATOMS |
-                                JOB_OBJECT_UILIMIT_HANDLES | JOB_OBJECT_UILIMIT_READCLIPBOARD |
+                                JOB_OBJECT_UILIMIT_READCLIPBOARD |
                                 JOB_OBJECT_UILIMIT_SYSTEMPARAMETERS |
                                 JOB_OBJECT_UILIMIT_WRITECLIPBOARD;
   if (!SetInformationJobObject(job.get(), JobObjectExtendedLimitInformation, &limits,
