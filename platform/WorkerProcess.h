@@ -24,9 +24,10 @@ enum class WorkerWait {
 inline constexpr size_t kLargestWorkerMessage = size_t{1} << 20;
 
 // A helper process of this program that takes requests, each with an open file handed over,
-// and answers with messages over a channel of its own (WorkerChannel on its side). It runs in
-// a process group of its own, so a terminal's Ctrl-C reaches only this program, which decides;
-// it is killed when this goes away, and dies with this program.
+// and answers with messages over a channel of its own (WorkerChannel on its side). It runs apart
+// from the terminal (in a process group of its own on Linux, without a console on Windows), so a
+// terminal's Ctrl-C reaches only this program, which decides; it is killed when this goes away,
+// and dies with this program.
 class WorkerProcess {
  public:
   WorkerProcess();

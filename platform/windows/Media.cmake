@@ -3,6 +3,7 @@
 # that programs without the content check do not link them. Included from
 # platform/CMakeLists.txt, in its scope.
 add_library(quillane_media STATIC
+  windows/FileStream.cpp
   windows/Nv12Pixels.cpp
   windows/PictureDecoding.cpp
   windows/VideoFrames.cpp
@@ -11,3 +12,8 @@ target_include_directories(quillane_media PRIVATE windows)
 target_link_libraries(quillane_media
   PUBLIC quillane_platform
   PRIVATE windowscodecs mfplat mfreadwrite mfuuid ole32 uuid)
+
+# The decoder worker's side of its channel, and what it gives up once its decoders are loaded.
+add_library(quillane_worker_side STATIC windows/WorkerChannel.cpp windows/WorkerSandbox.cpp)
+target_include_directories(quillane_worker_side PRIVATE windows)
+target_link_libraries(quillane_worker_side PUBLIC quillane_platform)

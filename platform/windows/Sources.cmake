@@ -23,6 +23,7 @@ target_sources(quillane_platform PRIVATE
   windows/SystemErrors.cpp
   windows/Terminal.cpp
   windows/UnicodeData.cpp
+  windows/WorkerProcess.cpp
   ${QUILLANE_TABLES_SOURCE}
 )
 target_include_directories(quillane_platform PRIVATE

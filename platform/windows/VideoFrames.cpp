@@ -10,8 +10,11 @@
 
 #include "ComForThisCall.h"
 #include "ComPointer.h"
+#include "FileStream.h"
 #include "Nv12Pixels.h"
-#include "WideText.h"
+
+// In mfplat's import library, but not declared by the mfapi.h of mingw-w64.
+STDAPI MFCreateMFByteStreamOnStream(IStream* stream, IMFByteStream** byteStream);
 
 namespace quillane {
 namespace {
@@ -57,15 +60,37 @@ bool ReadLayout(IMFSourceReader* reader, FrameLayout& layout) {
   return true;
 }
 
+// A media source over the open file, read through a stream: the file is never opened again by
+// its name. The resolver picks a reader by a name's extension, so it is given a made-up one and
+// told to try every other reader when that one fails: what the file holds decides.
+bool OpenSource(const ReadableFile& file, ComPointer<IMFMediaSource>& source) {
+  ComPointer<IStream> stream;
+  stream.pointer = NewFileStream(file);
+  ComPointer<IMFByteStream> bytes;
+  ComPointer<IMFSourceResolver> resolver;
+  ComPointer<IUnknown> object;
+  MF_OBJECT_TYPE type = MF_OBJECT_INVALID;
+  return stream.pointer != nullptr &&
+         SUCCEEDED(MFCreateMFByteStreamOnStream(stream.pointer, &bytes)) &&
+         SUCCEEDED(MFCreateSourceResolver(&resolver)) &&
+         SUCCEEDED(resolver->CreateObjectFromByteStream(
+             bytes.pointer, L"video.mp4",
+             MF_RESOLUTION_MEDIASOURCE | MF_RESOLUTION_READ |
+                 MF_RESOLUTION_CONTENT_DOES_NOT_HAVE_TO_MATCH_EXTENSION_OR_MIME_TYPE,
+             nullptr, &type, &object)) &&
+         SUCCEEDED(object->QueryInterface(IID_IMFMediaSource, reinterpret_cast<void**>(&source)));
+}
+
 // The first video stream alone, handed over as NV12: what the H.264 decoder gives of itself and
 // the reader converts other decoders' output to. (Wine's reader converts to no RGB layout.)
-bool OpenReader(const std::string& nativePath, ComPointer<IMFSourceReader>& reader) {
+bool OpenReader(const ReadableFile& file, ComPointer<IMFSourceReader>& reader) {
+  ComPointer<IMFMediaSource> source;
   ComPointer<IMFAttributes> attributes;
   ComPointer<IMFMediaType> type;
-  return SUCCEEDED(MFCreateAttributes(&attributes, 1)) &&
+  return OpenSource(file, source) && SUCCEEDED(MFCreateAttributes(&attributes, 1)) &&
          SUCCEEDED(attributes->SetUINT32(MF_SOURCE_READER_ENABLE_VIDEO_PROCESSING, TRUE)) &&
-         SUCCEEDED(MFCreateSourceReaderFromURL(WideFromWtf8(nativePath).c_str(), attributes.pointer,
-                                               &reader)) &&
+         SUCCEEDED(
+             MFCreateSourceReaderFromMediaSource(source.pointer, attributes.pointer, &reader)) &&
          SUCCEEDED(
              reader->SetStreamSelection(static_cast<DWORD>(MF_SOURCE_READER_ALL_STREAMS), FALSE)) &&
          SUCCEEDED(reader->SetStreamSelection(kVideoStream, TRUE)) &&
@@ -176,11 +201,11 @@ bool ReadFromTheStart(IMFSourceReader* reader, FrameLayout& layout, LONGLONG dur
   return handed;
 }
 
-DecodeOutcome ReadFrames(const std::string& nativePath, int count,
+DecodeOutcome ReadFrames(const ReadableFile& file, int count,
                          const std::function<bool(const RgbPicture&)>& frame) {
   ComPointer<IMFSourceReader> reader;
   FrameLayout layout;
-  if (!OpenReader(nativePath, reader) || !ReadLayout(reader.pointer, layout))
+  if (!OpenReader(file, reader) || !ReadLayout(reader.pointer, layout))
     return DecodeOutcome::Undecodable;
   if (const DecodeOutcome outcome = PictureSizeOutcome(layout.width, layout.height);
       outcome != DecodeOutcome::Decoded)
@@ -205,12 +230,20 @@ DecodeOutcome ReadFrames(const std::string& nativePath, int count,
 
 }  // namespace
 
-DecodeOutcome ReadVideoFrames(const std::string& nativePath, int count,
+DecodeOutcome ReadVideoFrames(const ReadableFile& file, int count,
                               const std::function<bool(const RgbPicture&)>& frame) {
   const ComForThisCall com;
   const MediaFoundationForThisCall mediaFoundation;
   if (!mediaFoundation.started() || count <= 0) return DecodeOutcome::Undecodable;
-  return ReadFrames(nativePath, count, frame);
+  return ReadFrames(file, count, frame);
+}
+
+// The calling thread stays in the multithreaded apartment and Media Foundation stays started for
+// the rest of the process: the calls for each file then only count them up and down, and what
+// both set up on first use is in place before a worker gives up what it gives up.
+void PrepareDecoders() {
+  CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+  MFStartup(MF_VERSION, MFSTARTUP_LITE);
 }
 
 }  // namespace quillane

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "FixturePaths.h"
+#include "TempTree.h"
 #include "VideoFrames.h"
 
 namespace quillane {
@@ -47,7 +49,7 @@ class VideoFramesTest : public ::testing::TestWithParam<VideoCase> {};
 
 TEST_P(VideoFramesTest, HandsOverFramesSpreadOverTheVideo) {
   std::vector<RgbPicture> frames;
-  EXPECT_EQ(ReadVideoFrames(VideoPath(GetParam().file), 5,
+  EXPECT_EQ(ReadVideoFrames(ReadableFile(VideoPath(GetParam().file)), 5,
                             [&](const RgbPicture& frame) {
                               frames.push_back(frame);
                               return true;
@@ -64,13 +66,31 @@ TEST_P(VideoFramesTest, HandsOverFramesSpreadOverTheVideo) {
 
 TEST_P(VideoFramesTest, StopsWhenTold) {
   int handed = 0;
-  EXPECT_EQ(ReadVideoFrames(VideoPath(GetParam().file), 5,
+  EXPECT_EQ(ReadVideoFrames(ReadableFile(VideoPath(GetParam().file)), 5,
                             [&](const RgbPicture&) {
                               ++handed;
                               return false;
                             }),
             DecodeOutcome::Decoded);
   EXPECT_EQ(handed, 1);
+}
+
+// The reader takes what the open file holds: not its name, which may say something else or be
+// gone by then.
+TEST_P(VideoFramesTest, ReadsTheOpenFileWhateverItsName) {
+  const TempTree tree;
+  const std::filesystem::path named = tree.Path("renamed.doc");
+  std::filesystem::copy_file(VideoPath(GetParam().file), named);
+  const ReadableFile file(named.string());
+  std::filesystem::rename(named, tree.Path("moved.txt"));
+  int handed = 0;
+  EXPECT_EQ(ReadVideoFrames(file, 5,
+                            [&](const RgbPicture& frame) {
+                              ++handed;
+                              return frame.width == 320 && LargestCentreError(frame) <= kTolerance;
+                            }),
+            DecodeOutcome::Decoded);
+  EXPECT_EQ(handed, 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Containers, VideoFramesTest,
@@ -89,7 +109,7 @@ class RefusedVideoTest : public ::testing::TestWithParam<RefusedCase> {};
 
 TEST_P(RefusedVideoTest, HandsOverNothing) {
   int handed = 0;
-  EXPECT_EQ(ReadVideoFrames(GetParam().path, 5,
+  EXPECT_EQ(ReadVideoFrames(ReadableFile(GetParam().path), 5,
                             [&](const RgbPicture&) {
                               ++handed;
                               return true;
