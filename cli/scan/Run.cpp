@@ -10,6 +10,7 @@
 
 #include "AddressSpace.h"
 #include "ContentModelPath.h"
+#include "DecodeMemory.h"
 #include "Diagnostics.h"
 #include "FileMasks.h"
 #include "FileProbe.h"
@@ -122,8 +123,14 @@ int Scan(const ScanOptions& options, const KeywordTexts& keywords) {
   // Threads never cost a folder: under a low limit on open files, fewer threads walk. Each
   // walks beside this thread, whose replay may walk too. Nor do they cost the scan: under a cap
   // on address space, only as many as it holds.
-  const size_t jobs =
+  size_t jobs =
       std::min({options.jobs, ConcurrentWalksAllowed() - 1, ThreadsTheAddressSpaceHolds(options)});
+  // Each classifying thread has a worker: together they stay within the scan's memory. The
+  // replay's thread classifies too where it walks.
+  if (options.content) {
+    jobs = std::min(jobs, kMostClassifyingThreads - 1);
+    DecodeMemory::Shared().SizeFor(jobs > 1 ? jobs + 1 : 1);
+  }
   if (jobs > 1) {
     ParallelWalk walk(host, rules, jobs);
     WalkEachFolder(walk, host, options.folders);

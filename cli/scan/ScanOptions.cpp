@@ -165,7 +165,8 @@ std::variant<ScanOptions, ExitCode> ParseScanOptions(int argc, char** argv) {
   options.jobs = std::max(1u, std::thread::hardware_concurrency());
   app.add_option("-j,--jobs", options.jobs,
                  "Threads that walk the folders (default: the number of\n"
-                 "processors); the output is the same for any number\n"
+                 "processors; at most 15 with --content, to stay within\n"
+                 "1.5 GiB); the output is the same for any number\n"
                  "并行扫描的线程数, 输出与单线程相同")
       ->check(CLI::Range(1, 256).description(""))
       ->type_name("N");
