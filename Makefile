@@ -85,15 +85,17 @@ windows: deps
 	cmake --preset windows
 	cmake --build --preset windows -j $(JOBS)
 
-# A test that fails is run once more: Wine's server can end between two tests just as the
-# next one connects ("recvmsg: Connection reset by peer"), which fails that test for no fault
-# of its own. A real fault fails both runs.
+# A test that fails is run up to twice more: Wine's server can end between two tests just as
+# the next one connects ("recvmsg: Connection reset by peer"), and a test that read a video
+# through Media Foundation can crash as its process ends, after every test passed (one run in
+# ten or so: Wine's Media Foundation on GStreamer's threads), each failing a test for no fault
+# of its own. A real fault fails every run.
 #
 # The window's tests need an X server: all of them share one Xvfb, and a Wine server left from an
 # earlier run (bound to an X server gone since) is ended first.
 windows-test: windows
 	WINEPREFIX=$(CURDIR)/build/windows/wineprefix wineserver -k 2>/dev/null || true
-	xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset windows -j $(JOBS) --repeat until-pass:2
+	xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset windows -j $(JOBS) --repeat until-pass:3
 
 # The setup program build/windows/quillane-VERSION-setup.exe and the portable
 # build/windows/quillane-VERSION-windows-x64.zip.
