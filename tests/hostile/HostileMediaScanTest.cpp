@@ -25,8 +25,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// As with `ulimit -v 500000`.
+// As with `ulimit -v 500000`; none under AddressSanitizer, whose shadow memory alone takes
+// more address space than that (the workers' own caps still apply).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr uint64_t kUserAddressSpace = 0;
+#else
 constexpr uint64_t kUserAddressSpace = uint64_t{500000} * 1024;
+#endif
 // Far longer than any of these scans takes: a hang check.
 constexpr auto kWatchdog = 120s;
 
@@ -69,6 +74,22 @@ TEST_P(HostileMediaScan, SkipsTheHostileFileAndChecksTheRestAsWithoutIt) {
   EXPECT_TRUE(ChildProcesses(getpid()).empty());
 }
 
+// Far more threads than a user's cap on address space holds, each of which would bring its
+// network's buffers: the scan walks with as many as it holds and checks everything.
+TEST(HostileMediaScanThreads, MoreThanTheAddressSpaceHoldsWalkAsManyAsItDoes) {
+  AdoptOrphanedWorkers();
+  TempTree tree;
+  AddOrdinaryFiles(tree);
+  const ProcessResult result =
+      ScanProcess(ContentScanArguments("64"), tree.root(), false, kUserAddressSpace)
+          .Finish(kWatchdog);
+  ASSERT_EQ(result.exitCode, 1) << result.err;
+  const std::vector<nlohmann::json> lines = JsonLines(result.out);
+  EXPECT_EQ(Records(lines, "hit"), OrdinaryRecordsAlone().at("hit"));
+  EXPECT_EQ(Records(lines, "checked"), OrdinaryRecordsAlone().at("checked"));
+  EXPECT_TRUE(ChildProcesses(getpid()).empty());
+}
+
 std::vector<uint8_t> Mp4(const TempTree& tree, uint32_t samples) {
   return Mp4Declaring(tree.Path("scratch.mp4"), samples);
 }
@@ -98,7 +119,7 @@ const HostileCase kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostileMediaScan,
                          ::testing::Combine(::testing::ValuesIn(kCases),
-                                            ::testing::Values("1", "2", "32")),
+                                            ::testing::Values("1", "2")),
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param).name) + "_Jobs" +
                                   std::get<1>(info.param);

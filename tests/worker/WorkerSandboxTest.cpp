@@ -93,9 +93,11 @@ TEST_P(ContentWorkerSandbox, LeavesTheWorkerOnlyWhatItHolds) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
+    // Where a worker holds what it was started with; the sandbox closes everything else.
+    if (dup2(file, 0) != 0 || dup2(ends[1], 1) != 1) _exit(kOtherError);
     std::string error;
     if (!EnterWorkerSandbox(error)) _exit(kNoSandbox);
-    _exit(c.attempt(Held{path.c_str(), file, ends[1]}));
+    _exit(c.attempt(Held{path.c_str(), 0, 1}));
   }
   close(ends[1]);
   int status = 0;

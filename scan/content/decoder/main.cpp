@@ -10,6 +10,12 @@
 #include "WorkerChannel.h"
 #include "WorkerSandbox.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// A decode that asks for more than its memory cap fails as it does in an ordinary build, where
+// the allocation comes back empty, instead of ending the worker.
+extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
+#endif
+
 int main() {
   using namespace quillane;
   PrepareDecoders();
