@@ -2,9 +2,9 @@
 # The content check's benchmarks, run by run.sh: bash bench/content.sh BUILD_DIR WORK_DIR [SCAN]
 # The network beside OpenCV's on both CPU levels, a 4000x3000 JPEG through the whole check
 # (and under Wine when the Windows build has it), `quillane-scan --content` with one job and
-# two, and the scores of the pictures of ordinary Debian packages. Makes its inputs (the ONNX
-# model, the JPEG, the picture folder) into WORK_DIR. Environment: SKIP_CONTENT_SCAN=1,
-# SKIP_FALSE_POSITIVES=1 (the longest part, a few minutes).
+# two beside the same check in one process, and the scores of the pictures of ordinary Debian
+# packages. Makes its inputs (the ONNX model, the JPEG, the picture folder) into WORK_DIR.
+# Environment: SKIP_CONTENT_SCAN=1, SKIP_FALSE_POSITIVES=1 (the longest part, a few minutes).
 set -euo pipefail
 
 build=$1
@@ -75,8 +75,9 @@ fi
 if [ "${SKIP_CONTENT_SCAN:-0}" != 1 ]; then
   if [ -n "$scan" ] && "$scan" --help | grep -q -- --content; then
     echo
-    echo "== quillane-scan --content with one job and two ($(load))"
-    "$python" "$here/content_scan.py" "$scan" "$work/scan"
+    echo "== quillane-scan --content with one job and two, beside the check in one process ($(load))"
+    "$python" "$here/content_scan.py" "$scan" "$bin/quillane_bench_content_in_process" "$model" \
+      "$work/scan"
   else
     echo "quillane-scan has no --content: the scan's throughput is left out"
   fi
