@@ -36,7 +36,6 @@ uint64_t AddressSpaceOf(pid_t pid) {
 struct WorkerProcess::Process {
   pid_t pid = -1;
   int channel = -1;
-  std::vector<uint8_t> inbox;  // bytes received past the last whole message
 
   ~Process() { End(); }
 
@@ -49,23 +48,6 @@ struct WorkerProcess::Process {
       }
     }
     pid = -1;
-    inbox.clear();
-  }
-
-  // A whole message at the front of the inbox moved to `message`; Ended when the framing is
-  // broken.
-  bool TakeMessage(std::vector<uint8_t>& message, bool& broken) const {
-    broken = false;
-    if (inbox.size() < 4) return false;
-    uint32_t length = 0;
-    std::memcpy(&length, inbox.data(), 4);
-    if (length > kLargestWorkerMessage) {
-      broken = true;
-      return false;
-    }
-    if (inbox.size() < 4 + size_t{length}) return false;
-    message.assign(inbox.begin() + 4, inbox.begin() + 4 + length);
-    return true;
   }
 };
 
@@ -158,14 +140,31 @@ WorkerWait WorkerProcess::Receive(std::vector<uint8_t>& message,
                                   const std::function<bool()>& keepWaiting) {
   if (!Running()) return WorkerWait::Ended;
   Process& process = *process_;
-  std::vector<uint8_t> chunk(64 * 1024);
+  // The length, then the message read straight into `message`: no byte past it is taken, so
+  // nothing waits on this side between calls.
+  uint32_t length = 0;
+  bool haveLength = false;
+  size_t had = 0;  // of the part being read
   for (;;) {
-    bool broken = false;
-    if (process.TakeMessage(message, broken)) {
-      process.inbox.erase(process.inbox.begin(), process.inbox.begin() + 4 + message.size());
-      return WorkerWait::Message;
+    uint8_t* part = haveLength ? message.data() : reinterpret_cast<uint8_t*>(&length);
+    const size_t size = haveLength ? message.size() : sizeof length;
+    if (had == size) {
+      if (haveLength) return WorkerWait::Message;
+      if (length > kLargestWorkerMessage) {  // the framing is broken
+        process.End();
+        return WorkerWait::Ended;
+      }
+      message.resize(length);
+      haveLength = true;
+      had = 0;
+      continue;
     }
-    if (broken) {
+    const ssize_t count = ::recv(process.channel, part + had, size - had, MSG_DONTWAIT);
+    if (count > 0) {
+      had += static_cast<size_t>(count);
+      continue;
+    }
+    if (count == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
       process.End();
       return WorkerWait::Ended;
     }
@@ -180,16 +179,8 @@ WorkerWait WorkerProcess::Receive(std::vector<uint8_t>& message,
     }
     const auto wait = std::min<std::chrono::steady_clock::duration>(deadline - now, kAskEvery);
     pollfd channel{process.channel, POLLIN, 0};
-    const int ready = ::poll(
-        &channel, 1, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(wait).count()));
-    if (ready <= 0) continue;  // timeout or a signal: ask and look at the clock again
-    const ssize_t count = ::recv(process.channel, chunk.data(), chunk.size(), 0);
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) {
-      process.End();
-      return WorkerWait::Ended;
-    }
-    process.inbox.insert(process.inbox.end(), chunk.begin(), chunk.begin() + count);
+    ::poll(&channel, 1,
+           static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(wait).count()));
   }
 }
 
