@@ -14,10 +14,24 @@
 #include <cstdio>
 #include <cstring>
 
+#include "WorkerDescriptors.h"
+
 namespace quillane {
 namespace {
 
 constexpr auto kAskEvery = std::chrono::milliseconds(50);
+// Room for a whole answer, so that the worker writes it at once (the most an ordinary user
+// may ask for without raising fs.pipe-max-size).
+constexpr int kAnswerPipeSize = 1 << 20;
+
+// Moves a descriptor of the worker's above the numbers it gets there, so that putting one in
+// place never overwrites another, nor lands on itself (which would keep close-on-exec).
+int AboveWorkerDescriptors(int descriptor) {
+  if (descriptor > kWorkerAnswers) return descriptor;
+  const int moved = ::fcntl(descriptor, F_DUPFD_CLOEXEC, kWorkerAnswers + 1);
+  ::close(descriptor);
+  return moved;
+}
 
 // Reads the address space of `pid` from /proc: what the worker holds before a decode.
 uint64_t AddressSpaceOf(pid_t pid) {
@@ -35,13 +49,16 @@ uint64_t AddressSpaceOf(pid_t pid) {
 
 struct WorkerProcess::Process {
   pid_t pid = -1;
-  int channel = -1;
+  int requests = -1;
+  int answers = -1;  // not blocking: waits are in poll, which asks keepWaiting in between
 
   ~Process() { End(); }
 
   void End() {
-    if (channel >= 0) ::close(channel);
-    channel = -1;
+    for (int* end : {&requests, &answers}) {
+      if (*end >= 0) ::close(*end);
+      *end = -1;
+    }
     if (pid > 0) {
       ::kill(pid, SIGKILL);
       while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
@@ -58,21 +75,28 @@ bool WorkerProcess::Running() const { return process_ && process_->pid > 0; }
 
 bool WorkerProcess::Start(const std::string& executable, std::string& error) {
   Kill();
-  int ends[2];
-  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
+  int requests[2];
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, requests) != 0) {
     error = std::string("cannot make a channel: ") + std::strerror(errno);
     return false;
   }
-  // Descriptor 0 of the worker is its channel; its output goes nowhere, so that no decoder's
-  // complaint reaches the terminal.
-  int childEnd = ends[1];
-  if (childEnd == 0) {  // dup2 onto itself would leave close-on-exec set
-    childEnd = ::fcntl(ends[1], F_DUPFD_CLOEXEC, 3);
-    ::close(ends[1]);
+  int answers[2];
+  if (::pipe2(answers, O_CLOEXEC) != 0) {
+    error = std::string("cannot make a channel: ") + std::strerror(errno);
+    ::close(requests[0]);
+    ::close(requests[1]);
+    return false;
   }
+  // A smaller pipe works too, with more waits for the worker.
+  ::fcntl(answers[0], F_SETPIPE_SZ, kAnswerPipeSize);
+  ::fcntl(answers[0], F_SETFL, O_NONBLOCK);
+  // Its output goes nowhere, so that no decoder's complaint reaches the terminal.
+  const int childRequests = AboveWorkerDescriptors(requests[1]);
+  const int childAnswers = AboveWorkerDescriptors(answers[1]);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, childEnd, 0);
+  posix_spawn_file_actions_adddup2(&actions, childRequests, kWorkerRequests);
+  posix_spawn_file_actions_adddup2(&actions, childAnswers, kWorkerAnswers);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   posix_spawnattr_t attributes;
@@ -96,15 +120,18 @@ bool WorkerProcess::Start(const std::string& executable, std::string& error) {
       ::posix_spawn(&pid, executable.c_str(), &actions, &attributes, argv, environment);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
-  ::close(childEnd);
+  ::close(childRequests);
+  ::close(childAnswers);
   if (spawned != 0) {
-    ::close(ends[0]);
+    ::close(requests[0]);
+    ::close(answers[0]);
     error = executable + ": " + std::strerror(spawned);
     return false;
   }
   process_ = std::make_unique<Process>();
   process_->pid = pid;
-  process_->channel = ends[0];
+  process_->requests = requests[0];
+  process_->answers = answers[0];
   return true;
 }
 
@@ -127,7 +154,7 @@ bool WorkerProcess::Send(std::span<const uint8_t> message, const ReadableFile& f
   std::memcpy(CMSG_DATA(rights), &descriptor, sizeof descriptor);
   // Requests are small: the socket takes them whole, or the worker is gone.
   for (;;) {
-    const ssize_t sent = ::sendmsg(process_->channel, &header, MSG_NOSIGNAL);
+    const ssize_t sent = ::sendmsg(process_->requests, &header, MSG_NOSIGNAL);
     if (sent == static_cast<ssize_t>(sizeof length + message.size())) return true;
     if (sent < 0 && errno == EINTR) continue;
     process_->End();
@@ -159,7 +186,7 @@ WorkerWait WorkerProcess::Receive(std::vector<uint8_t>& message,
       had = 0;
       continue;
     }
-    const ssize_t count = ::recv(process.channel, part + had, size - had, MSG_DONTWAIT);
+    const ssize_t count = ::read(process.answers, part + had, size - had);
     if (count > 0) {
       had += static_cast<size_t>(count);
       continue;
@@ -178,8 +205,8 @@ WorkerWait WorkerProcess::Receive(std::vector<uint8_t>& message,
       return WorkerWait::TimedOut;
     }
     const auto wait = std::min<std::chrono::steady_clock::duration>(deadline - now, kAskEvery);
-    pollfd channel{process.channel, POLLIN, 0};
-    ::poll(&channel, 1,
+    pollfd answers{process.answers, POLLIN, 0};
+    ::poll(&answers, 1,
            static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(wait).count()));
   }
 }
