@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "WorkerDescriptors.h"
@@ -33,16 +34,15 @@ int AboveWorkerDescriptors(int descriptor) {
   return moved;
 }
 
-// Reads the address space of `pid` from /proc: what the worker holds before a decode.
-uint64_t AddressSpaceOf(pid_t pid) {
-  char path[64];
-  std::snprintf(path, sizeof path, "/proc/%d/statm", static_cast<int>(pid));
-  FILE* file = std::fopen(path, "re");
-  if (file == nullptr) return 0;
-  unsigned long long pages = 0;
-  const bool read = std::fscanf(file, "%llu", &pages) == 1;
-  std::fclose(file);
-  return read ? pages * static_cast<uint64_t>(sysconf(_SC_PAGESIZE)) : 0;
+// The address space in /proc/<pid>/statm, open as `statm`: what the worker holds before a
+// decode. Read again from its start, the file says it anew.
+uint64_t AddressSpaceOf(int statm) {
+  char text[128];
+  const ssize_t count = ::pread(statm, text, sizeof text - 1, 0);
+  if (count <= 0) return 0;
+  text[count] = '\0';
+  const unsigned long long pages = std::strtoull(text, nullptr, 10);
+  return pages * static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
 }
 
 }  // namespace
@@ -51,11 +51,13 @@ struct WorkerProcess::Process {
   pid_t pid = -1;
   int requests = -1;
   int answers = -1;  // not blocking: waits are in poll, which asks keepWaiting in between
+  int statm = -1;    // opened once, read before each decode
+  rlim_t hardLimit = RLIM_INFINITY;  // on its address space, as it inherited it
 
   ~Process() { End(); }
 
   void End() {
-    for (int* end : {&requests, &answers}) {
+    for (int* end : {&requests, &answers, &statm}) {
       if (*end >= 0) ::close(*end);
       *end = -1;
     }
@@ -132,6 +134,12 @@ bool WorkerProcess::Start(const std::string& executable, std::string& error) {
   process_->pid = pid;
   process_->requests = requests[0];
   process_->answers = answers[0];
+  char statm[64];
+  std::snprintf(statm, sizeof statm, "/proc/%d/statm", static_cast<int>(pid));
+  process_->statm = ::open(statm, O_RDONLY | O_CLOEXEC);
+  // The worker cannot change its limits, so the one it was started with stays.
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_AS, &limit) == 0) process_->hardLimit = limit.rlim_max;
   return true;
 }
 
@@ -213,13 +221,11 @@ WorkerWait WorkerProcess::Receive(std::vector<uint8_t>& message,
 
 void WorkerProcess::LimitGrowth(uint64_t bytes) {
   if (!Running()) return;
-  rlimit limit{};
-  if (::prlimit(process_->pid, RLIMIT_AS, nullptr, &limit) != 0) return;
-  const uint64_t held = AddressSpaceOf(process_->pid);
+  const uint64_t held = AddressSpaceOf(process_->statm);
   if (held == 0) return;
   const uint64_t wanted = held + bytes;
-  limit.rlim_cur =
-      limit.rlim_max == RLIM_INFINITY ? wanted : std::min<uint64_t>(wanted, limit.rlim_max);
+  const rlim_t hard = process_->hardLimit;
+  const rlimit limit{hard == RLIM_INFINITY ? wanted : std::min<uint64_t>(wanted, hard), hard};
   ::prlimit(process_->pid, RLIMIT_AS, &limit, nullptr);
 }
 
