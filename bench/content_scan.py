@@ -9,9 +9,11 @@ usually are), with a few kept as PNG. Runs, for N = 1 and 2, `quillane-scan --co
 on it (decoding in its worker processes) and IN_PROCESS (quillane_bench_content_in_process:
 the same decoders and classifier in its own N threads), all four in turn, RUNS times (default
 5), after one run of each that also shows both found the same. Prints the median wall time,
-the pictures per second and the largest peak memory of the scan's own process, against the
-targets: the workers at most 5% slower than in-process, two jobs at least 1.8x the throughput
-of one, at most 120 MB with two. Needs Debian's python3-pil.
+the pictures per second, the largest peak memory (of the scan's own process) and the
+processor time of each, with the processors the rest of the machine kept busy meanwhile,
+against the targets: the workers at most 5% slower than in-process (also over the rounds the
+rest of the machine left quiet), two jobs at least 1.8x the throughput of one, at most 120 MB
+with two. Needs Debian's python3-pil.
 """
 import multiprocessing
 import os
@@ -32,6 +34,7 @@ COUNT = 300
 LARGEST = (1920, 1080)
 SPEEDUP_TARGET = 1.8
 WORKERS_TARGET = 1.05  # the workers' time against the in-process check's
+QUIET = 0.1  # processors the rest of the machine kept busy, below which a round is quiet
 MEMORY_TARGET_MB = 120
 
 
@@ -81,6 +84,25 @@ def folder_of_pictures(work):
     return folder
 
 
+def busy_seconds():
+    """Processor seconds the machine's processors have spent busy since it started."""
+    with open("/proc/stat") as f:
+        ticks = [int(t) for t in f.readline().split()[1:9]]  # user ... steal
+    return (sum(ticks) - ticks[3] - ticks[4]) / os.sysconf("SC_CLK_TCK")  # less idle, iowait
+
+
+def measure_beside_others(command):
+    """measure()'s wall time and peak memory, the processor time of the command and all it
+    started, and the processors the rest of the machine kept busy meanwhile (0.0 to the
+    processor count): what the wall time is worth on a shared machine."""
+    busy, before = busy_seconds(), os.times()
+    seconds, peak = measure(command, accepted=(0, 1))  # 1: pictures flagged
+    after = os.times()
+    cpu = (after.children_user + after.children_system -
+           before.children_user - before.children_system)
+    return seconds, peak, cpu, max(0.0, busy_seconds() - busy - cpu) / seconds
+
+
 def label(name):
     return "%s --jobs %d" % ("workers" if name[0] == "scan" else "in-process", name[1])
 
@@ -117,25 +139,34 @@ def main():
     show_findings(commands)
     samples = {name: [] for name in commands}
     # In turn, each round in the other order, so that all see the same load on a shared
-    # machine. Exit 1 is pictures flagged.
+    # machine.
     order = list(commands)
     for _ in range(runs):
         for name in order:
-            samples[name].append(measure(commands[name], accepted=(0, 1)))
+            samples[name].append(measure_beside_others(commands[name]))
         order.reverse()
-    print("median of %d runs, in turn:" % runs)
+    print("median of %d runs, in turn (processor time of all its processes; beside: the"
+          " processors the rest of the machine kept busy meanwhile):" % runs)
     seconds = {}
     for name, taken in samples.items():
-        seconds[name] = statistics.median(s for s, _ in taken)
-        peak = max(m for _, m in taken)
-        print("  %-22s %6.2f s  %6.1f pictures/s  %6.1f MB peak" % (
-            label(name), seconds[name], COUNT / seconds[name], peak))
+        seconds[name] = statistics.median(s for s, _, _, _ in taken)
+        print("  %-22s %6.2f s  %6.1f pictures/s  %6.1f MB peak  processor %.2f s  beside %.2f"
+              % (label(name), seconds[name], COUNT / seconds[name],
+                 max(m for _, m, _, _ in taken), statistics.median(c for _, _, c, _ in taken),
+                 statistics.median(o for _, _, _, o in taken)))
+    quiet = [i for i in range(runs) if all(samples[name][i][3] < QUIET for name in commands)]
     for jobs in (1, 2):
         ratio = seconds[("scan", jobs)] / seconds[("in-process", jobs)]
         print("  workers / in-process, --jobs %d: %.3fx the time (target at most %.2fx): %s" % (
             jobs, ratio, WORKERS_TARGET, "met" if ratio <= WORKERS_TARGET else "MISSED"))
+        if quiet:
+            workers, alone = ([samples[(kind, jobs)][i][0] for i in quiet]
+                              for kind in ("scan", "in-process"))
+            print("    in the %d rounds beside less than %.2f: %.2f / %.2f s = %.3fx" % (
+                len(quiet), QUIET, statistics.median(workers), statistics.median(alone),
+                statistics.median(workers) / statistics.median(alone)))
     speedup = seconds[("scan", 1)] / seconds[("scan", 2)]
-    peak = max(m for _, m in samples[("scan", 2)])
+    peak = max(m for _, m, _, _ in samples[("scan", 2)])
     print("  two jobs / one: %.2fx the throughput (target at least %.1fx): %s" % (
         speedup, SPEEDUP_TARGET, "met" if speedup >= SPEEDUP_TARGET else "MISSED"))
     print("  the scan's own peak memory with two jobs (its workers apart): %.1f MB (target under "
