@@ -2,9 +2,10 @@
 # The content check's benchmarks, run by run.sh: bash bench/content.sh BUILD_DIR WORK_DIR [SCAN]
 # The network beside OpenCV's on both CPU levels, a 4000x3000 JPEG through the whole check
 # (and under Wine when the Windows build has it), `quillane-scan --content` with one job and
-# two, and the scores of the pictures of ordinary Debian packages. Makes its inputs (the ONNX
-# model, the JPEG, the picture folder) into WORK_DIR. Environment: SKIP_CONTENT_SCAN=1,
-# SKIP_FALSE_POSITIVES=1 (the longest part, a few minutes).
+# two beside the same check in one process, its stop during slow decodes and its memory with
+# eight jobs, and the scores of the pictures of ordinary Debian packages. Makes its inputs (the
+# ONNX model, the JPEGs, the picture folders) into WORK_DIR. Environment: SKIP_CONTENT_SCAN=1
+# (the scan's parts), SKIP_FALSE_POSITIVES=1 (the longest part, a few minutes).
 set -euo pipefail
 
 build=$1
@@ -75,8 +76,15 @@ fi
 if [ "${SKIP_CONTENT_SCAN:-0}" != 1 ]; then
   if [ -n "$scan" ] && "$scan" --help | grep -q -- --content; then
     echo
-    echo "== quillane-scan --content with one job and two ($(load))"
-    "$python" "$here/content_scan.py" "$scan" "$work/scan"
+    echo "== quillane-scan --content with one job and two, beside the check in one process ($(load))"
+    "$python" "$here/content_scan.py" "$scan" "$bin/quillane_bench_content_in_process" "$model" \
+      "$work/scan"
+    echo
+    echo "== quillane-scan --content stopped by SIGINT during slow decodes ($(load))"
+    "$python" "$here/stop_latency.py" "$scan" "$work/stop"
+    echo
+    echo "== quillane-scan --content --jobs 8: the memory of the scan and its workers ($(load))"
+    "$python" "$here/content_memory.py" "$scan" "$work/scan" "$work/memory"
   else
     echo "quillane-scan has no --content: the scan's throughput is left out"
   fi

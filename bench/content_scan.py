@@ -1,18 +1,25 @@
 #!/usr/bin/python3
-"""`quillane-scan --content` on a folder of ordinary pictures with one job and with two.
+"""`quillane-scan --content` on a folder of ordinary pictures with one job and with two, beside
+the same check in one process.
 
-Usage: content_scan.py SCAN WORK_DIR
+Usage: content_scan.py SCAN IN_PROCESS MODEL_JSON WORK_DIR
 Makes (once, into WORK_DIR) a folder of COUNT pictures from the wallpaper and sample-data
 packages of false_positives.py, each fitted into 1920x1080 and kept as a JPEG (as photos
-usually are), with a few kept as PNG. Runs `quillane-scan --content --jobs N` on it for N = 1
-and 2, in turn, RUNS times (default 5), and prints the median wall time, the pictures per
-second and the largest peak memory of each, against the targets: two jobs at least 1.8x the
-throughput of one, at most 120 MB with two. Needs Debian's python3-pil.
+usually are), with a few kept as PNG. Runs, for N = 1 and 2, `quillane-scan --content --jobs N`
+on it (decoding in its worker processes) and IN_PROCESS (quillane_bench_content_in_process:
+the same decoders and classifier in its own N threads), all four in turn, RUNS times (default
+5), after one run of each that also shows both found the same. Prints the median wall time,
+the pictures per second, the largest peak memory (of the scan's own process) and the
+processor time of each, with the processors the rest of the machine kept busy meanwhile,
+against the targets: the workers at most 5% slower than in-process (also over the rounds the
+rest of the machine left quiet), two jobs at least 1.8x the throughput of one, at most 120 MB
+with two. Needs Debian's python3-pil.
 """
 import multiprocessing
 import os
 import shutil
 import statistics
+import subprocess
 import sys
 
 from PIL import Image
@@ -26,6 +33,8 @@ SOURCES = ["plasma-workspace-wallpapers", "mate-backgrounds", "gnome-backgrounds
 COUNT = 300
 LARGEST = (1920, 1080)
 SPEEDUP_TARGET = 1.8
+WORKERS_TARGET = 1.05  # the workers' time against the in-process check's
+QUIET = 0.1  # processors the rest of the machine kept busy, below which a round is quiet
 MEMORY_TARGET_MB = 120
 
 
@@ -59,11 +68,8 @@ def make_folder(folder):
         scale *= 0.75
 
 
-def main():
-    if len(sys.argv) != 3:
-        sys.exit(__doc__)
-    scan, work = os.path.abspath(sys.argv[1]), sys.argv[2]
-    runs = int(os.environ.get("RUNS", "5"))
+def folder_of_pictures(work):
+    """The COUNT pictures in WORK_DIR, made the first time."""
     folder = os.path.join(work, "pictures-%d" % COUNT)
     if not os.path.exists(os.path.join(work, "complete")):
         shutil.rmtree(folder, ignore_errors=True)
@@ -75,30 +81,96 @@ def main():
         if maker.exitcode != 0:
             sys.exit("content_scan.py: making the pictures failed")
         open(os.path.join(work, "complete"), "w").close()
-    keywords = os.path.join(work, "keywords.txt")
+    return folder
+
+
+def busy_seconds():
+    """Processor seconds the machine's processors have spent busy since it started."""
+    with open("/proc/stat") as f:
+        ticks = [int(t) for t in f.readline().split()[1:9]]  # user ... steal
+    return (sum(ticks) - ticks[3] - ticks[4]) / os.sysconf("SC_CLK_TCK")  # less idle, iowait
+
+
+def measure_beside_others(command):
+    """measure()'s wall time and peak memory, the processor time of the command and all it
+    started, and the processors the rest of the machine kept busy meanwhile (0.0 to the
+    processor count): what the wall time is worth on a shared machine."""
+    busy, before = busy_seconds(), os.times()
+    seconds, peak = measure(command, accepted=(0, 1))  # 1: pictures flagged
+    after = os.times()
+    cpu = (after.children_user + after.children_system -
+           before.children_user - before.children_system)
+    return seconds, peak, cpu, max(0.0, busy_seconds() - busy - cpu) / seconds
+
+
+def label(name):
+    return "%s --jobs %d" % ("workers" if name[0] == "scan" else "in-process", name[1])
+
+
+def show_findings(commands):
+    """One run of each command, as a warm-up: what it found, so that both can be compared."""
+    for name, command in commands.items():
+        done = subprocess.run(command, capture_output=True, text=True)
+        if done.returncode not in (0, 1):  # 1: pictures flagged
+            sys.exit("failed (%d): %s\n%s" % (done.returncode, " ".join(command), done.stderr))
+        if name[0] == "scan":  # a line a hit, the counts on stderr
+            found = "%d hits; %s" % (len(done.stdout.splitlines()), done.stderr)
+        else:
+            found = done.stdout
+        print("  %-22s %s" % (label(name), " ".join(found.split())))
+
+
+def main():
+    if len(sys.argv) != 5:
+        sys.exit(__doc__)
+    scan, in_process, model = (os.path.abspath(a) for a in sys.argv[1:4])
+    runs = int(os.environ.get("RUNS", "5"))
+    folder = folder_of_pictures(sys.argv[4])
+    keywords = os.path.join(sys.argv[4], "keywords.txt")
     with open(keywords, "w") as f:
         f.write("no-such-name-anywhere\n")  # the content check alone decides
 
-    commands = {jobs: [scan, "--content", "--jobs", str(jobs), "--keywords", keywords,
-                       "--no-progress", folder] for jobs in (1, 2)}
-    samples = {jobs: [] for jobs in commands}
-    # In turn, so that both see the same load on a shared machine. Exit 1 is pictures flagged.
+    commands = {}
+    for jobs in (1, 2):
+        commands[("scan", jobs)] = [scan, "--content", "--jobs", str(jobs), "--keywords",
+                                    keywords, "--no-progress", folder]
+        commands[("in-process", jobs)] = [in_process, model, folder, str(jobs)]
+    print("%d pictures (up to %dx%d), what each found:" % (COUNT, LARGEST[0], LARGEST[1]))
+    show_findings(commands)
+    samples = {name: [] for name in commands}
+    # In turn, each round in the other order, so that all see the same load on a shared
+    # machine.
+    order = list(commands)
     for _ in range(runs):
-        for jobs, command in commands.items():
-            samples[jobs].append(measure(command, accepted=(0, 1)))
-    print("%d pictures (up to %dx%d), median of %d runs:" % (COUNT, LARGEST[0], LARGEST[1], runs))
+        for name in order:
+            samples[name].append(measure_beside_others(commands[name]))
+        order.reverse()
+    print("median of %d runs, in turn (processor time of all its processes; beside: the"
+          " processors the rest of the machine kept busy meanwhile):" % runs)
     seconds = {}
-    for jobs, taken in samples.items():
-        seconds[jobs] = statistics.median(s for s, _ in taken)
-        peak = max(m for _, m in taken)
-        print("  --jobs %d  %6.2f s  %6.1f pictures/s  %6.1f MB peak" % (
-            jobs, seconds[jobs], COUNT / seconds[jobs], peak))
-    speedup = seconds[1] / seconds[2]
-    peak = max(m for _, m in samples[2])
+    for name, taken in samples.items():
+        seconds[name] = statistics.median(s for s, _, _, _ in taken)
+        print("  %-22s %6.2f s  %6.1f pictures/s  %6.1f MB peak  processor %.2f s  beside %.2f"
+              % (label(name), seconds[name], COUNT / seconds[name],
+                 max(m for _, m, _, _ in taken), statistics.median(c for _, _, c, _ in taken),
+                 statistics.median(o for _, _, _, o in taken)))
+    quiet = [i for i in range(runs) if all(samples[name][i][3] < QUIET for name in commands)]
+    for jobs in (1, 2):
+        ratio = seconds[("scan", jobs)] / seconds[("in-process", jobs)]
+        print("  workers / in-process, --jobs %d: %.3fx the time (target at most %.2fx): %s" % (
+            jobs, ratio, WORKERS_TARGET, "met" if ratio <= WORKERS_TARGET else "MISSED"))
+        if quiet:
+            workers, alone = ([samples[(kind, jobs)][i][0] for i in quiet]
+                              for kind in ("scan", "in-process"))
+            print("    in the %d rounds beside less than %.2f: %.2f / %.2f s = %.3fx" % (
+                len(quiet), QUIET, statistics.median(workers), statistics.median(alone),
+                statistics.median(workers) / statistics.median(alone)))
+    speedup = seconds[("scan", 1)] / seconds[("scan", 2)]
+    peak = max(m for _, m, _, _ in samples[("scan", 2)])
     print("  two jobs / one: %.2fx the throughput (target at least %.1fx): %s" % (
         speedup, SPEEDUP_TARGET, "met" if speedup >= SPEEDUP_TARGET else "MISSED"))
-    print("  peak memory with two jobs: %.1f MB (target under %d MB): %s" % (
-        peak, MEMORY_TARGET_MB, "met" if peak < MEMORY_TARGET_MB else "MISSED"))
+    print("  the scan's own peak memory with two jobs (its workers apart): %.1f MB (target under "
+          "%d MB): %s" % (peak, MEMORY_TARGET_MB, "met" if peak < MEMORY_TARGET_MB else "MISSED"))
 
 
 if __name__ == "__main__":

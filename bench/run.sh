@@ -77,7 +77,7 @@ if [ "${SKIP_LOAD:-0}" != 1 ]; then
   echo "== Window start with 1,000,000 keywords, against quillane-sigtool list on the same file"
   python3 "$here/window_load.py" "$build" "$cache/window-load"
   echo
-  echo "== quillane-scan start (an empty folder) with 1,000,000 keywords, against quillane-sigtool list"
+  echo "== quillane-scan start (an empty folder) with 1,000,000 and 1,000 keywords, against quillane-sigtool list"
   python3 "$here/scan_start.py" "$build" "$cache/window-load"
 fi
 

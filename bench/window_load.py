@@ -46,13 +46,15 @@ def measure(command, accepted=(0,)):
 
 
 def median_and_peak(commands, runs, accepted=(0,)):
-    """Each named command run `runs` times: its median wall time and largest peak memory. An
-    exit code not in `accepted` stops the benchmark."""
-    results = {}
-    for name, command in commands.items():
-        samples = [measure(command, accepted) for _ in range(runs)]
-        results[name] = (statistics.median(s for s, _ in samples), max(m for _, m in samples))
-    return results
+    """Each named command run `runs` times, all in turn so that they share the machine's load:
+    its median wall time and largest peak memory. An exit code not in `accepted` stops the
+    benchmark."""
+    samples = {name: [] for name in commands}
+    for _ in range(runs):
+        for name, command in commands.items():
+            samples[name].append(measure(command, accepted))
+    return {name: (statistics.median(s for s, _ in taken), max(m for _, m in taken))
+            for name, taken in samples.items()}
 
 
 def main():

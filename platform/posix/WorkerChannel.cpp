@@ -7,17 +7,15 @@
 #include <cerrno>
 #include <cstring>
 
+#include "WorkerDescriptors.h"
 #include "WorkerProcess.h"
 
 namespace quillane {
 namespace {
 
-// The channel is the worker's descriptor 0 (WorkerProcess starts it so).
-constexpr int kChannel = 0;
-
 bool ReadAll(uint8_t* bytes, size_t size) {
   while (size > 0) {
-    const ssize_t count = ::read(kChannel, bytes, size);
+    const ssize_t count = ::read(kWorkerRequests, bytes, size);
     if (count < 0 && errno == EINTR) continue;
     if (count <= 0) return false;
     bytes += count;
@@ -40,7 +38,7 @@ bool WorkerChannel::Receive(std::vector<uint8_t>& message, ReadableFile& file) {
   header.msg_controllen = sizeof control;
   ssize_t count = 0;
   do {
-    count = ::recvmsg(kChannel, &header, MSG_CMSG_CLOEXEC | MSG_WAITALL);
+    count = ::recvmsg(kWorkerRequests, &header, MSG_CMSG_CLOEXEC | MSG_WAITALL);
   } while (count < 0 && errno == EINTR);
   file = ReadableFile();
   for (cmsghdr* rights = CMSG_FIRSTHDR(&header); rights != nullptr;
@@ -74,7 +72,7 @@ bool WorkerChannel::Send(std::span<const uint8_t> message) {
       rest[count++] = {static_cast<char*>(part.iov_base) + offset, part.iov_len - offset};
       offset = 0;
     }
-    const ssize_t written = ::writev(kChannel, rest, count);
+    const ssize_t written = ::writev(kWorkerAnswers, rest, count);
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) return false;
     skip += static_cast<size_t>(written);

@@ -12,60 +12,61 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+
+#include "WorkerDescriptors.h"
 
 namespace quillane {
 namespace {
 
 constexpr auto kAskEvery = std::chrono::milliseconds(50);
+// Room for a whole answer, so that the worker writes it at once (the most an ordinary user
+// may ask for without raising fs.pipe-max-size).
+constexpr int kAnswerPipeSize = 1 << 20;
 
-// Reads the address space of `pid` from /proc: what the worker holds before a decode.
-uint64_t AddressSpaceOf(pid_t pid) {
-  char path[64];
-  std::snprintf(path, sizeof path, "/proc/%d/statm", static_cast<int>(pid));
-  FILE* file = std::fopen(path, "re");
-  if (file == nullptr) return 0;
-  unsigned long long pages = 0;
-  const bool read = std::fscanf(file, "%llu", &pages) == 1;
-  std::fclose(file);
-  return read ? pages * static_cast<uint64_t>(sysconf(_SC_PAGESIZE)) : 0;
+// Moves a descriptor of the worker's above the numbers it gets there, so that putting one in
+// place never overwrites another, nor lands on itself (which would keep close-on-exec).
+int AboveWorkerDescriptors(int descriptor) {
+  if (descriptor > kWorkerAnswers) return descriptor;
+  const int moved = ::fcntl(descriptor, F_DUPFD_CLOEXEC, kWorkerAnswers + 1);
+  ::close(descriptor);
+  return moved;
+}
+
+// The address space in /proc/<pid>/statm, open as `statm`: what the worker holds before a
+// decode. Read again from its start, the file says it anew.
+uint64_t AddressSpaceOf(int statm) {
+  char text[128];
+  const ssize_t count = ::pread(statm, text, sizeof text - 1, 0);
+  if (count <= 0) return 0;
+  text[count] = '\0';
+  const unsigned long long pages = std::strtoull(text, nullptr, 10);
+  return pages * static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
 }
 
 }  // namespace
 
 struct WorkerProcess::Process {
   pid_t pid = -1;
-  int channel = -1;
-  std::vector<uint8_t> inbox;  // bytes received past the last whole message
+  int requests = -1;
+  int answers = -1;  // not blocking: waits are in poll, which asks keepWaiting in between
+  int statm = -1;    // opened once, read before each decode
+  rlim_t hardLimit = RLIM_INFINITY;  // on its address space, as it inherited it
 
   ~Process() { End(); }
 
   void End() {
-    if (channel >= 0) ::close(channel);
-    channel = -1;
+    for (int* end : {&requests, &answers, &statm}) {
+      if (*end >= 0) ::close(*end);
+      *end = -1;
+    }
     if (pid > 0) {
       ::kill(pid, SIGKILL);
       while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
       }
     }
     pid = -1;
-    inbox.clear();
-  }
-
-  // A whole message at the front of the inbox moved to `message`; Ended when the framing is
-  // broken.
-  bool TakeMessage(std::vector<uint8_t>& message, bool& broken) const {
-    broken = false;
-    if (inbox.size() < 4) return false;
-    uint32_t length = 0;
-    std::memcpy(&length, inbox.data(), 4);
-    if (length > kLargestWorkerMessage) {
-      broken = true;
-      return false;
-    }
-    if (inbox.size() < 4 + size_t{length}) return false;
-    message.assign(inbox.begin() + 4, inbox.begin() + 4 + length);
-    return true;
   }
 };
 
@@ -76,21 +77,28 @@ bool WorkerProcess::Running() const { return process_ && process_->pid > 0; }
 
 bool WorkerProcess::Start(const std::string& executable, std::string& error) {
   Kill();
-  int ends[2];
-  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
+  int requests[2];
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, requests) != 0) {
     error = std::string("cannot make a channel: ") + std::strerror(errno);
     return false;
   }
-  // Descriptor 0 of the worker is its channel; its output goes nowhere, so that no decoder's
-  // complaint reaches the terminal.
-  int childEnd = ends[1];
-  if (childEnd == 0) {  // dup2 onto itself would leave close-on-exec set
-    childEnd = ::fcntl(ends[1], F_DUPFD_CLOEXEC, 3);
-    ::close(ends[1]);
+  int answers[2];
+  if (::pipe2(answers, O_CLOEXEC) != 0) {
+    error = std::string("cannot make a channel: ") + std::strerror(errno);
+    ::close(requests[0]);
+    ::close(requests[1]);
+    return false;
   }
+  // A smaller pipe works too, with more waits for the worker.
+  ::fcntl(answers[0], F_SETPIPE_SZ, kAnswerPipeSize);
+  ::fcntl(answers[0], F_SETFL, O_NONBLOCK);
+  // Its output goes nowhere, so that no decoder's complaint reaches the terminal.
+  const int childRequests = AboveWorkerDescriptors(requests[1]);
+  const int childAnswers = AboveWorkerDescriptors(answers[1]);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, childEnd, 0);
+  posix_spawn_file_actions_adddup2(&actions, childRequests, kWorkerRequests);
+  posix_spawn_file_actions_adddup2(&actions, childAnswers, kWorkerAnswers);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   posix_spawnattr_t attributes;
@@ -114,15 +122,24 @@ bool WorkerProcess::Start(const std::string& executable, std::string& error) {
       ::posix_spawn(&pid, executable.c_str(), &actions, &attributes, argv, environment);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
-  ::close(childEnd);
+  ::close(childRequests);
+  ::close(childAnswers);
   if (spawned != 0) {
-    ::close(ends[0]);
+    ::close(requests[0]);
+    ::close(answers[0]);
     error = executable + ": " + std::strerror(spawned);
     return false;
   }
   process_ = std::make_unique<Process>();
   process_->pid = pid;
-  process_->channel = ends[0];
+  process_->requests = requests[0];
+  process_->answers = answers[0];
+  char statm[64];
+  std::snprintf(statm, sizeof statm, "/proc/%d/statm", static_cast<int>(pid));
+  process_->statm = ::open(statm, O_RDONLY | O_CLOEXEC);
+  // The worker cannot change its limits, so the one it was started with stays.
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_AS, &limit) == 0) process_->hardLimit = limit.rlim_max;
   return true;
 }
 
@@ -145,7 +162,7 @@ bool WorkerProcess::Send(std::span<const uint8_t> message, const ReadableFile& f
   std::memcpy(CMSG_DATA(rights), &descriptor, sizeof descriptor);
   // Requests are small: the socket takes them whole, or the worker is gone.
   for (;;) {
-    const ssize_t sent = ::sendmsg(process_->channel, &header, MSG_NOSIGNAL);
+    const ssize_t sent = ::sendmsg(process_->requests, &header, MSG_NOSIGNAL);
     if (sent == static_cast<ssize_t>(sizeof length + message.size())) return true;
     if (sent < 0 && errno == EINTR) continue;
     process_->End();
@@ -158,14 +175,31 @@ WorkerWait WorkerProcess::Receive(std::vector<uint8_t>& message,
                                   const std::function<bool()>& keepWaiting) {
   if (!Running()) return WorkerWait::Ended;
   Process& process = *process_;
-  std::vector<uint8_t> chunk(64 * 1024);
+  // The length, then the message read straight into `message`: no byte past it is taken, so
+  // nothing waits on this side between calls.
+  uint32_t length = 0;
+  bool haveLength = false;
+  size_t had = 0;  // of the part being read
   for (;;) {
-    bool broken = false;
-    if (process.TakeMessage(message, broken)) {
-      process.inbox.erase(process.inbox.begin(), process.inbox.begin() + 4 + message.size());
-      return WorkerWait::Message;
+    uint8_t* part = haveLength ? message.data() : reinterpret_cast<uint8_t*>(&length);
+    const size_t size = haveLength ? message.size() : sizeof length;
+    if (had == size) {
+      if (haveLength) return WorkerWait::Message;
+      if (length > kLargestWorkerMessage) {  // the framing is broken
+        process.End();
+        return WorkerWait::Ended;
+      }
+      message.resize(length);
+      haveLength = true;
+      had = 0;
+      continue;
     }
-    if (broken) {
+    const ssize_t count = ::read(process.answers, part + had, size - had);
+    if (count > 0) {
+      had += static_cast<size_t>(count);
+      continue;
+    }
+    if (count == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
       process.End();
       return WorkerWait::Ended;
     }
@@ -179,29 +213,19 @@ WorkerWait WorkerProcess::Receive(std::vector<uint8_t>& message,
       return WorkerWait::TimedOut;
     }
     const auto wait = std::min<std::chrono::steady_clock::duration>(deadline - now, kAskEvery);
-    pollfd channel{process.channel, POLLIN, 0};
-    const int ready = ::poll(
-        &channel, 1, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(wait).count()));
-    if (ready <= 0) continue;  // timeout or a signal: ask and look at the clock again
-    const ssize_t count = ::recv(process.channel, chunk.data(), chunk.size(), 0);
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) {
-      process.End();
-      return WorkerWait::Ended;
-    }
-    process.inbox.insert(process.inbox.end(), chunk.begin(), chunk.begin() + count);
+    pollfd answers{process.answers, POLLIN, 0};
+    ::poll(&answers, 1,
+           static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(wait).count()));
   }
 }
 
 void WorkerProcess::LimitGrowth(uint64_t bytes) {
   if (!Running()) return;
-  rlimit limit{};
-  if (::prlimit(process_->pid, RLIMIT_AS, nullptr, &limit) != 0) return;
-  const uint64_t held = AddressSpaceOf(process_->pid);
+  const uint64_t held = AddressSpaceOf(process_->statm);
   if (held == 0) return;
   const uint64_t wanted = held + bytes;
-  limit.rlim_cur =
-      limit.rlim_max == RLIM_INFINITY ? wanted : std::min<uint64_t>(wanted, limit.rlim_max);
+  const rlim_t hard = process_->hardLimit;
+  const rlimit limit{hard == RLIM_INFINITY ? wanted : std::min<uint64_t>(wanted, hard), hard};
   ::prlimit(process_->pid, RLIMIT_AS, &limit, nullptr);
 }
 

@@ -5,12 +5,15 @@
 #include <cctype>
 #include <string>
 
+#include "PictureHeaderSides.h"
+
 namespace quillane {
 namespace {
 
 // Enough of a picture's start to find the sides its header declares behind the usual
-// metadata (a JPEG's Exif, colour profile and XMP segments).
+// metadata (a JPEG's Exif, colour profile and XMP segments); most lie in the first part.
 constexpr size_t kPictureHeadBytes = size_t{256} << 10;
+constexpr size_t kPictureHeadFirst = size_t{64} << 10;
 
 // What a name promises, for files whose bytes cannot say: unreadable or empty ones.
 ContentKind KindFromName(std::string_view name) {
@@ -46,6 +49,13 @@ bool ReadHead(const ReadableFile& file, std::vector<uint8_t>& bytes, size_t limi
   return true;
 }
 
+// A picture's first bytes, as far as the sides its header declares or kPictureHeadBytes.
+bool ReadPictureHead(const ReadableFile& file, std::vector<uint8_t>& bytes) {
+  if (!ReadHead(file, bytes, kPictureHeadFirst)) return false;
+  if (bytes.size() < kPictureHeadFirst || SidesFromPictureHeader(bytes)) return true;
+  return ReadHead(file, bytes, kPictureHeadBytes);
+}
+
 }  // namespace
 
 ContentChecker::ContentChecker(std::shared_ptr<const ContentModel> model, DecoderSettings decoder)
@@ -62,8 +72,9 @@ std::optional<ContentVerdict> ContentChecker::Judge(const ReadableFile& file, Co
                                                     const std::function<bool()>& keepWaiting) {
   ContentVerdict verdict;
   verdict.kind = kind;
+  head_.clear();
   if (file.OpenError() != 0 || !file.IsRegularFile() ||
-      !ReadHead(file, head_, kind == ContentKind::Picture ? kPictureHeadBytes : 0)) {
+      (kind == ContentKind::Picture && !ReadPictureHead(file, head_))) {
     verdict.status = ContentStatus::Undecodable;
     return verdict;
   }
