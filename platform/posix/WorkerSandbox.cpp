@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "WorkerDescriptors.h"
+
 namespace quillane {
 namespace {
 
@@ -62,9 +64,9 @@ bool EnterWorkerSandbox(std::string& error) {
   if (::getppid() == 1) ::_exit(0);
   const rlimit noCore{0, 0};
   ::setrlimit(RLIMIT_CORE, &noCore);
-  // Only its channel and its output stay open: a descriptor the program that started it let
+  // Only its two ends and its output stay open: a descriptor the program that started it let
   // slip through (a display connection, say) is not the worker's to write to.
-  ::close_range(3, ~0U, 0);
+  ::close_range(kWorkerAnswers + 1, ~0U, 0);
   if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) {
     error = std::string("no_new_privs: ") + std::strerror(errno);
     return false;

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "posix/WorkerDescriptors.h"
 #include "ContentInput.h"
 #include "DecodeMessages.h"
 #include "WorkerChannel.h"
@@ -59,14 +60,15 @@ bool Act(const std::string& word, WorkerChannel& channel) {
   if (word == "abort") std::abort();
   if (word == "segfault") raise(SIGSEGV);
   if (word == "hang-up") {
-    close(0);
+    close(kWorkerRequests);
+    close(kWorkerAnswers);
     SleepForever();
   }
   if (word == "garbage") return channel.Send(std::vector<uint8_t>{0x7F, 0x01, 0x02});
   if (word == "overlong") {
     // A length past the largest message: the framing is broken.
     const uint32_t length = kLargestWorkerMessage + 1;
-    return write(0, &length, sizeof length) == sizeof length;
+    return write(kWorkerAnswers, &length, sizeof length) == sizeof length;
   }
   if (word == "input-then-sleep" || word == "input-then-abort") {
     if (!SendInput(channel)) return false;
