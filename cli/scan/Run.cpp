@@ -83,8 +83,8 @@ size_t ThreadsTheAddressSpaceHolds(const ScanOptions& options) {
   const uint64_t left = AddressSpaceLeft();
   if (left == UINT64_MAX) return SIZE_MAX;
   const uint64_t each = options.content ? kClassifyingThreadSpace : kWalkingThreadSpace;
-  return static_cast<size_t>(std::max<uint64_t>(
-      1, (left > kMainThreadSpace ? left - kMainThreadSpace : 0) / each));
+  return static_cast<size_t>(
+      std::max<uint64_t>(1, (left > kMainThreadSpace ? left - kMainThreadSpace : 0) / each));
 }
 
 // The decoder worker beside the program, and the time it may take over a file.

@@ -11,11 +11,11 @@
 #include <string_view>
 #include <vector>
 
-#include "posix/WorkerDescriptors.h"
 #include "ContentInput.h"
 #include "DecodeMessages.h"
 #include "WorkerChannel.h"
 #include "WorkerProcess.h"
+#include "posix/WorkerDescriptors.h"
 
 namespace {
 
