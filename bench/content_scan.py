@@ -8,8 +8,9 @@ packages of false_positives.py, each fitted into 1920x1080 and kept as a JPEG (a
 usually are), with a few kept as PNG. Runs, for N = 1 and 2, `quillane-scan --content --jobs N`
 on it (decoding in its worker processes) and IN_PROCESS (quillane_bench_content_in_process:
 the same decoders and classifier in its own N threads), all four in turn, RUNS times (default
-5), after one run of each that also shows both found the same. Prints the median wall time,
-the pictures per second, the largest peak memory (of the scan's own process) and the
+5; each round, when QUIET_WAIT is given, after waiting up to that many seconds for the machine
+to be idle), after one run of each that also shows both found the same. Prints the median wall
+time, the pictures per second, the largest peak memory (of the scan's own process) and the
 processor time of each, with the processors the rest of the machine kept busy meanwhile,
 against the targets: the workers at most 5% slower than in-process (also over the rounds the
 rest of the machine left quiet), two jobs at least 1.8x the throughput of one, at most 120 MB
@@ -21,6 +22,7 @@ import shutil
 import statistics
 import subprocess
 import sys
+import time
 
 from PIL import Image
 
@@ -103,6 +105,17 @@ def measure_beside_others(command):
     return seconds, peak, cpu, max(0.0, busy_seconds() - busy - cpu) / seconds
 
 
+def wait_for_quiet(longest):
+    """Waits, up to `longest` seconds, until the machine has kept less than QUIET of a processor
+    busy over three seconds."""
+    end = time.monotonic() + longest
+    while time.monotonic() < end:
+        busy = busy_seconds()
+        time.sleep(3)
+        if (busy_seconds() - busy) / 3 < QUIET:
+            return
+
+
 def label(name):
     return "%s --jobs %d" % ("workers" if name[0] == "scan" else "in-process", name[1])
 
@@ -125,6 +138,7 @@ def main():
         sys.exit(__doc__)
     scan, in_process, model = (os.path.abspath(a) for a in sys.argv[1:4])
     runs = int(os.environ.get("RUNS", "5"))
+    quiet_wait = float(os.environ.get("QUIET_WAIT", "0"))
     folder = folder_of_pictures(sys.argv[4])
     keywords = os.path.join(sys.argv[4], "keywords.txt")
     with open(keywords, "w") as f:
@@ -142,6 +156,7 @@ def main():
     # machine.
     order = list(commands)
     for _ in range(runs):
+        wait_for_quiet(quiet_wait)
         for name in order:
             samples[name].append(measure_beside_others(commands[name]))
         order.reverse()
