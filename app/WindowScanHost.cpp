@@ -62,7 +62,7 @@ void WindowScanHost::CheckContent(const ScanPath& file, ReadableFile opened, boo
       });
   if (verdict && IsContentHit(*verdict, threshold_)) {
     AddHitLine(Utf8ToUtf16(kContentHitLinePrefix) + OneLine(file.text) +
-                   Utf8ToUtf16(ContentHitNote(verdict->scores)),
+                   Utf8ToUtf16(ContentHitNote(*verdict)),
                file);
     ShowStatus();
   }

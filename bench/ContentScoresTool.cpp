@@ -1,6 +1,7 @@
 // The content check's five scores for each picture file named on standard input, one path a
 // line, for bench/false_positives.py. Prints per file a line of tab-separated fields: the
-// outcome (decoded, small, big, undecodable), the five scores in ContentClass order (empty
+// outcome (decoded, small, big, undecodable, no_decoder,
+// unreadable), the five scores in ContentClass order (empty
 // unless decoded) and the path.
 #include <stdio.h>
 
@@ -21,6 +22,10 @@ const char* OutcomeName(quillane::DecodeOutcome outcome) {
       return "small";
     case quillane::DecodeOutcome::TooBig:
       return "big";
+    case quillane::DecodeOutcome::NoDecoder:
+      return "no_decoder";
+    case quillane::DecodeOutcome::Unreadable:
+      return "unreadable";
     case quillane::DecodeOutcome::Undecodable:
       break;
   }

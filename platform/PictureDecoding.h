@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -18,6 +19,14 @@ enum class DecodeOutcome {
   TooSmall,     // a side under kSmallestCheckedSide: icons say nothing the check can use
   TooBig,       // the header promises more than kLargestPicturePixels
   Undecodable,  // not a picture this build reads, truncated or corrupt
+  NoDecoder,    // a format this system has no decoder for (HEIF without its extension, say)
+  Unreadable,   // the file could not be read
+};
+
+// Where in a video or an animation a frame is; a still picture has neither.
+struct FramePosition {
+  std::optional<double> seconds;  // from the start, where the file times its frames
+  std::optional<uint32_t> index;  // an animation's frame, counted from 0
 };
 
 inline constexpr uint32_t kSmallestCheckedSide = 64;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <numeric>
 #include <optional>
 #include <string_view>
 
@@ -13,8 +15,14 @@ namespace quillane {
 struct ContentTotals {
   uint64_t pictures = 0;  // classified
   uint64_t videos = 0;    // classified
-  uint64_t skipped = 0;   // too small, too big or undecodable
   uint64_t hits = 0;      // content hits that are not keyword hits
+  // Files the check could not judge, by their status.
+  std::array<uint64_t, kContentStatusCount> skipped{};
+
+  uint64_t Skipped(ContentStatus reason) const { return skipped[static_cast<size_t>(reason)]; }
+  uint64_t SkippedInAll() const {
+    return std::accumulate(skipped.begin(), skipped.end(), uint64_t{0});
+  }
 };
 
 struct ScanTotals {

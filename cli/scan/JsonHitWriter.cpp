@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Base64.h"
+#include "ContentTexts.h"
 #include "Utf.h"
 
 namespace quillane {
@@ -34,27 +35,9 @@ std::string_view KindName(ContentKind kind) {
   return kind == ContentKind::Video ? "video" : "picture";
 }
 
-std::string_view StatusName(ContentStatus status) {
-  switch (status) {
-    case ContentStatus::Checked:
-      return "checked";
-    case ContentStatus::TooSmall:
-      return "too_small";
-    case ContentStatus::TooBig:
-      return "too_big";
-    case ContentStatus::TimedOut:
-      return "timed_out";
-    case ContentStatus::DecoderFailed:
-      return "decoder_failed";
-    case ContentStatus::Undecodable:
-      break;
-  }
-  return "undecodable";
-}
-
 void AddVerdict(JsonObject& object, const ContentVerdict& verdict) {
   object["kind"] = KindName(verdict.kind);
-  object["status"] = StatusName(verdict.status);
+  object["status"] = ContentStatusName(verdict.status);
   if (verdict.status != ContentStatus::Checked) return;
   object["top_class"] = kContentClassNames[static_cast<size_t>(TopClass(verdict.scores))];
   object["score"] = Rounded(ExplicitScore(verdict.scores));
@@ -62,6 +45,10 @@ void AddVerdict(JsonObject& object, const ContentVerdict& verdict) {
   for (size_t i = 0; i < kContentClassCount; ++i)
     classes[std::string(kContentClassNames[i])] = Rounded(verdict.scores[i]);
   object["classes"] = classes;
+  if (!verdict.frame) return;
+  // Milliseconds are as near as a frame can be named.
+  if (verdict.frame->seconds) object["frame_seconds"] = std::round(*verdict.frame->seconds * 1e3) / 1e3;
+  if (verdict.frame->index) object["frame_index"] = *verdict.frame->index;
 }
 
 }  // namespace
@@ -101,9 +88,13 @@ void JsonHitWriter::Summary(const ScanTotals& totals) {
                     {"interrupted", totals.interrupted}};
   if (totals.content) {
     const ContentTotals& content = *totals.content;
+    JsonObject reasons = JsonObject::object();
+    for (const ContentStatus reason : kContentSkipReasons)
+      reasons[std::string(ContentStatusName(reason))] = content.Skipped(reason);
     object["content"] = {{"pictures_checked", content.pictures},
                          {"videos_checked", content.videos},
-                         {"skipped", content.skipped},
+                         {"skipped", content.SkippedInAll()},
+                         {"skipped_by_reason", reasons},
                          {"hits", content.hits}};
   }
   WriteLine(out_, object);

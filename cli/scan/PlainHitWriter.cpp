@@ -16,7 +16,7 @@ void PlainHitWriter::Hit(const ScanPath& file, std::u16string_view,
 void PlainHitWriter::ContentHit(const ScanPath& file, const ContentVerdict& verdict) {
   out_.Write(kContentHitLinePrefix);
   WritePath(file);
-  out_.Write(ContentHitNote(verdict.scores));
+  out_.Write(ContentHitNote(verdict));
   out_.EndLine();
 }
 

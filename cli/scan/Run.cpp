@@ -90,6 +90,7 @@ size_t ThreadsTheAddressSpaceHolds(const ScanOptions& options) {
 // The decoder worker beside the program, and the time it may take over a file.
 DecoderSettings ContentDecoderSettings(const ScanOptions& options) {
   DecoderSettings settings{DefaultDecoderWorkerPath()};
+  settings.frames = options.contentFrames;
   if (!ProbeFile(settings.workerPath).regularFile)
     throw ScanFailure("cannot find the content check's decoder: " + settings.workerPath);
   if (options.contentTimeout) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "DecodeMessages.h"
 #include "Diagnostics.h"
 #include "Terminal.h"
 
@@ -67,21 +68,24 @@ constexpr const char* kFooter =
     "  (AVI, MP4/MOV, ASF/WMV, MPEG-PS/TS, RealMedia, Matroska, FLV; on Windows\n"
     "  those that Media Foundation reads) is also classified, whatever its name,\n"
     "  by a small picture model (nsfwjs MobileNetV2, MIT licence); a video by 5\n"
-    "  frames spread over its length, the highest score counting. When P(Porn) +\n"
-    "  P(Hentai) reaches the threshold the file is listed as\n"
-    "  \"发现可疑内容:PATH (Porn 93%)\"; a keyword hit is listed once, as such.\n"
+    "  frames spread over its length (--content-frames), the highest score\n"
+    "  counting. When P(Porn) + P(Hentai) reaches the threshold the file is\n"
+    "  listed as \"发现可疑内容:PATH (Porn 93%)\", a video's line with where its\n"
+    "  frame was: \"(Porn 93%, 03:12)\"; a keyword hit is listed once, as such.\n"
     "  Pictures under 64x64 or over 100 megapixels and files that cannot be\n"
-    "  decoded are counted as skipped, never an error. Files are decoded in\n"
+    "  read or decoded are counted as skipped by reason (too_small, too_big,\n"
+    "  undecodable, no_decoder, unreadable), never an error. Files are decoded in\n"
     "  worker processes with bounded time and memory: a file whose decoding\n"
     "  passes its time (--content-timeout) is skipped as \"timed_out\", one\n"
     "  whose decoder crashes or runs out of memory as \"decoder_failed\". The\n"
     "  model judges how a picture looks: it misses some, is wrong on some\n"
     "  ordinary pictures (see the README), and says nothing of text or sound.\n"
     "  With --json, hits carry \"reason\" (\"keyword\" or \"content\"), content\n"
-    "  hits \"kind\", \"status\", \"top_class\", \"score\" and all five \"classes\";\n"
+    "  hits \"kind\", \"status\", \"top_class\", \"score\", all five \"classes\"\n"
+    "  and, for a video or an animation, \"frame_seconds\" or \"frame_index\";\n"
     "  keyword hits that are pictures their \"content\"; --content-all adds a\n"
     "  {\"type\":\"checked\"} record for every other picture and video; the\n"
-    "  summary gets \"content\".\n"
+    "  summary gets \"content\", with \"skipped_by_reason\".\n"
     "  同时识别图片和视频内容 (不看文件名). 色情和成人动漫的概率之和达到阈值时,\n"
     "  输出 \"发现可疑内容:路径 (Porn 93%)\". 小于 64x64 或无法解码的文件计为跳过.\n"
     "  解码在独立的工作进程中进行, 时间和内存有限: 超时的文件计为 timed_out,\n"
@@ -216,6 +220,16 @@ std::variant<ScanOptions, ExitCode> ParseScanOptions(int argc, char** argv) {
           },
           "", ""))
       ->type_name("SECONDS")
+      ->needs(content);
+  app.add_option("--content-frames", options.contentFrames,
+                 "Frames of a video or an animation judged, spread over\n"
+                 "its length, 1 to " +
+                     std::to_string(decode_message::kMostFrames) + " (default " +
+                     std::to_string(kDefaultContentFrames) +
+                     "; time grows with them)\n"
+                     "每个视频或动画识别的帧数")
+      ->check(CLI::Range(1, decode_message::kMostFrames).description(""))
+      ->type_name("N")
       ->needs(content);
 
   try {

@@ -25,6 +25,7 @@ struct ScanOptions {
   float contentThreshold = kDefaultContentThreshold;
   std::optional<std::string> contentModel;  // --content-model: another model.json
   std::optional<double> contentTimeout;     // --content-timeout: seconds per file
+  int contentFrames = kDefaultContentFrames;  // --content-frames: of a video or an animation
 };
 
 // The longest time --content-timeout allows for one file: a day.

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "ContentTexts.h"
 #include "ScanTexts.h"
 
 namespace quillane {
@@ -17,14 +18,26 @@ std::string UnlistedFoldersText(uint64_t folders) {
          Counted(folders, "folder", "folders") + " could not be listed)\n";
 }
 
+// ": 2 too_small, 1 undecodable": the reasons files were skipped for, those that are not zero.
+std::string SkipReasonsText(const ContentTotals& content) {
+  std::string text;
+  for (const ContentStatus reason : kContentSkipReasons) {
+    if (content.Skipped(reason) == 0) continue;
+    text += text.empty() ? ": " : ", ";
+    text += std::to_string(content.Skipped(reason)) + ' ' + std::string(ContentStatusName(reason));
+  }
+  return text;
+}
+
 std::string ContentStatusText(const ContentTotals& content) {
+  const uint64_t skipped = content.SkippedInAll();
   return "识别图片" + std::to_string(content.pictures) + "张 视频" +
          std::to_string(content.videos) + "个 发现可疑内容" + std::to_string(content.hits) +
-         "个 无法识别" + std::to_string(content.skipped) +
+         "个 无法识别" + std::to_string(skipped) +
          "个 (checked: " + Counted(content.pictures, "picture", "pictures") + ", " +
          Counted(content.videos, "video", "videos") + "; " +
          Counted(content.hits, "content hit", "content hits") + "; " +
-         Counted(content.skipped, "file", "files") + " skipped)\n";
+         Counted(skipped, "file", "files") + " skipped" + SkipReasonsText(content) + ")\n";
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ void TerminalScanHost::ReportContent(const ScanPath& file, const ContentVerdict&
 void TerminalScanHost::Count(const ContentVerdict& verdict) {
   ContentTotals& content = *totals_.content;
   if (verdict.status != ContentStatus::Checked)
-    ++content.skipped;
+    ++content.skipped[static_cast<size_t>(verdict.status)];
   else
     ++(verdict.kind == ContentKind::Video ? content.videos : content.pictures);
 }

@@ -7,6 +7,7 @@ extern "C" {
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "LibavSupport.h"
@@ -150,7 +151,9 @@ int64_t StreamDuration(const AVFormatContext* format, const AVStream* stream) {
 // Hands the decoded frames over: each once, as RGB, when its size is one a picture may have.
 class FrameHandover {
  public:
-  explicit FrameHandover(const std::function<bool(const RgbPicture&)>& frame) : frame_(frame) {}
+  FrameHandover(const std::function<bool(const RgbPicture&, const FramePosition&)>& frame,
+                const AVStream& stream)
+      : frame_(frame), stream_(stream) {}
 
   // False once the receiver asked to stop.
   bool Take(const AVFrame& decoded) {
@@ -165,13 +168,23 @@ class FrameHandover {
     }
     if (!FrameToRgb(decoded, picture_)) return true;
     outcome_ = DecodeOutcome::Decoded;
-    return frame_(picture_);
+    return frame_(picture_, PositionOf(timestamp));
   }
 
   DecodeOutcome outcome() const { return outcome_; }
 
  private:
-  const std::function<bool(const RgbPicture&)>& frame_;
+  // Seconds from the stream's start, where the frame has a time.
+  FramePosition PositionOf(int64_t timestamp) const {
+    FramePosition position;
+    if (timestamp == AV_NOPTS_VALUE) return position;
+    const int64_t start = stream_.start_time != AV_NOPTS_VALUE ? stream_.start_time : 0;
+    position.seconds = std::max(0.0, static_cast<double>(timestamp - start) * av_q2d(stream_.time_base));
+    return position;
+  }
+
+  const std::function<bool(const RgbPicture&, const FramePosition&)>& frame_;
+  const AVStream& stream_;
   DecodeOutcome outcome_ = DecodeOutcome::Undecodable;
   int64_t lastTimestamp_ = AV_NOPTS_VALUE;
   RgbPicture picture_;
@@ -208,8 +221,9 @@ void ReadFromTheStart(AVFormatContext* format, int stream, AVCodecContext* codec
 
 }  // namespace
 
-DecodeOutcome ReadVideoFrames(const ReadableFile& file, int count,
-                              const std::function<bool(const RgbPicture&)>& frame) {
+DecodeOutcome ReadVideoFrames(
+    const ReadableFile& file, int count,
+    const std::function<bool(const RgbPicture&, const FramePosition&)>& frame) {
   SilenceLibavLogging();
   if (count <= 0) return DecodeOutcome::Undecodable;
   VideoInput input(file);
@@ -244,7 +258,7 @@ DecodeOutcome ReadVideoFrames(const ReadableFile& file, int count,
   targets.start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
   // Without a length there is nowhere to aim: the first frame is all that is read.
   targets.count = targets.duration > 0 ? count : 1;
-  FrameHandover handover(frame);
+  FrameHandover handover(frame, *stream);
   for (int i = 0; i < targets.count; ++i) {
     // The seek lands on the key frame at or before the target, or where the decoder is told to
     // wait for the next one.

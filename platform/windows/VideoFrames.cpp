@@ -164,10 +164,18 @@ bool NextSample(IMFSourceReader* reader, FrameLayout& layout, ComPointer<IMFSamp
   return false;
 }
 
-// The next frame the reader gives, into `picture`; false at the end or on an error.
-bool ReadFrame(IMFSourceReader* reader, FrameLayout& layout, RgbPicture& picture) {
+// Media Foundation's times count 100-nanosecond units from the start.
+FramePosition PositionAt(LONGLONG time) {
+  FramePosition position;
+  position.seconds = static_cast<double>(std::max<LONGLONG>(time, 0)) / 1e7;
+  return position;
+}
+
+// The next frame the reader gives, into `picture`, and its time; false at the end or on an
+// error.
+bool ReadFrame(IMFSourceReader* reader, FrameLayout& layout, RgbPicture& picture,
+               LONGLONG& time) {
   ComPointer<IMFSample> sample;
-  LONGLONG time = 0;
   return NextSample(reader, layout, sample, time) && CopyFrame(sample.pointer, layout, picture);
 }
 
@@ -181,7 +189,7 @@ LONGLONG TargetTime(LONGLONG duration, int i, int count) {
 // from the start, the first frame handed over and then the first one at or past each later
 // target time, as far as kMostFramesFromTheStart. Whether a frame was handed over.
 bool ReadFromTheStart(IMFSourceReader* reader, FrameLayout& layout, LONGLONG duration, int count,
-                      const std::function<bool(const RgbPicture&)>& frame) {
+                      const std::function<bool(const RgbPicture&, const FramePosition&)>& frame) {
   if (!SeekTo(reader, 0)) return false;
   bool handed = false;
   int next = 0;
@@ -193,7 +201,7 @@ bool ReadFromTheStart(IMFSourceReader* reader, FrameLayout& layout, LONGLONG dur
     RgbPicture picture;
     if (!CopyFrame(sample.pointer, layout, picture)) break;
     handed = true;
-    if (!frame(picture)) break;
+    if (!frame(picture, PositionAt(time))) break;
     // A frame past several target times stands for all of them.
     ++next;
     while (next < count && time >= TargetTime(duration, next, count)) ++next;
@@ -202,7 +210,7 @@ bool ReadFromTheStart(IMFSourceReader* reader, FrameLayout& layout, LONGLONG dur
 }
 
 DecodeOutcome ReadFrames(const ReadableFile& file, int count,
-                         const std::function<bool(const RgbPicture&)>& frame) {
+                         const std::function<bool(const RgbPicture&, const FramePosition&)>& frame) {
   ComPointer<IMFSourceReader> reader;
   FrameLayout layout;
   if (!OpenReader(file, reader) || !ReadLayout(reader.pointer, layout))
@@ -218,9 +226,10 @@ DecodeOutcome ReadFrames(const ReadableFile& file, int count,
   for (int part = 0; part < count; ++part) {
     if (duration > 0 && !SeekTo(reader.pointer, TargetTime(duration, part, count))) break;
     RgbPicture picture;
-    if (!ReadFrame(reader.pointer, layout, picture)) break;
+    LONGLONG time = 0;
+    if (!ReadFrame(reader.pointer, layout, picture, time)) break;
     ++handed;
-    if (!frame(picture)) break;
+    if (!frame(picture, PositionAt(time))) break;
   }
   if (handed > 0) return DecodeOutcome::Decoded;
   return duration > 0 && ReadFromTheStart(reader.pointer, layout, duration, count, frame)
@@ -231,7 +240,7 @@ DecodeOutcome ReadFrames(const ReadableFile& file, int count,
 }  // namespace
 
 DecodeOutcome ReadVideoFrames(const ReadableFile& file, int count,
-                              const std::function<bool(const RgbPicture&)>& frame) {
+                              const std::function<bool(const RgbPicture&, const FramePosition&)>& frame) {
   const ComForThisCall com;
   const MediaFoundationForThisCall mediaFoundation;
   if (!mediaFoundation.started() || count <= 0) return DecodeOutcome::Undecodable;

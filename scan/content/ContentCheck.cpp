@@ -73,23 +73,32 @@ std::optional<ContentVerdict> ContentChecker::Judge(const ReadableFile& file, Co
   ContentVerdict verdict;
   verdict.kind = kind;
   head_.clear();
-  if (file.OpenError() != 0 || !file.IsRegularFile() ||
-      (kind == ContentKind::Picture && !ReadPictureHead(file, head_))) {
+  if (file.OpenError() == 0 && !file.IsRegularFile()) {
     verdict.status = ContentStatus::Undecodable;
     return verdict;
   }
-  // A video is judged by its highest-scoring frame.
+  if (file.OpenError() != 0 || (kind == ContentKind::Picture && !ReadPictureHead(file, head_))) {
+    verdict.status = ContentStatus::Unreadable;
+    return verdict;
+  }
+  // A video or an animation is judged by its highest-scoring frame.
   std::optional<ContentScores> highest;
+  FramePosition where;
   const std::optional<ContentStatus> status = decoder_.Decode(
       file, kind, head_,
-      [&](const float* input) {
+      [&](const float* input, const FramePosition& position) {
         const ContentScores scores = classifier_.Classify(input);
-        if (!highest || ExplicitScore(scores) > ExplicitScore(*highest)) highest = scores;
+        if (!highest || ExplicitScore(scores) > ExplicitScore(*highest)) {
+          highest = scores;
+          where = position;
+        }
       },
       keepWaiting);
   if (!status) return std::nullopt;
   verdict.status = *status;
-  if (verdict.status == ContentStatus::Checked) verdict.scores = *highest;
+  if (verdict.status != ContentStatus::Checked) return verdict;
+  verdict.scores = *highest;
+  if (where.seconds || where.index) verdict.frame = where;
   return verdict;
 }
 

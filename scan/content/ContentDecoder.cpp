@@ -35,6 +35,10 @@ ContentStatus StatusOf(DecodeOutcome outcome) {
       return ContentStatus::TooSmall;
     case DecodeOutcome::TooBig:
       return ContentStatus::TooBig;
+    case DecodeOutcome::NoDecoder:
+      return ContentStatus::NoDecoder;
+    case DecodeOutcome::Unreadable:
+      return ContentStatus::Unreadable;
     case DecodeOutcome::Undecodable:
       break;
   }
@@ -55,7 +59,7 @@ std::string DefaultDecoderWorkerPath() {
 
 std::optional<ContentStatus> ContentDecoder::Decode(const ReadableFile& file, ContentKind kind,
                                                     std::span<const uint8_t> head,
-                                                    const std::function<void(const float*)>& input,
+                                                    const ContentInputReceiver& input,
                                                     const std::function<bool()>& keepWaiting) {
   const uint64_t fileSize = file.Size();
   if (kind == ContentKind::Picture) {
@@ -111,9 +115,10 @@ ContentDecoder::Start ContentDecoder::StartWorker(const std::function<bool()>& k
 }
 
 std::optional<ContentStatus> ContentDecoder::Run(const ReadableFile& file, ContentKind kind,
-                                                 const std::function<void(const float*)>& input,
+                                                 const ContentInputReceiver& input,
                                                  const std::function<bool()>& keepWaiting) {
-  if (!worker_.Send(decode_message::Request(kind), file)) return ContentStatus::DecoderFailed;
+  if (!worker_.Send(decode_message::MakeRequest({kind, settings_.frames}), file))
+    return ContentStatus::DecoderFailed;
   const auto deadline = std::chrono::steady_clock::now() +
                         (kind == ContentKind::Video ? settings_.videoTime : settings_.pictureTime);
   bool gaveInput = false;
@@ -131,8 +136,8 @@ std::optional<ContentStatus> ContentDecoder::Run(const ReadableFile& file, Conte
         if (!keepWaiting()) return std::nullopt;
         return gaveInput ? ContentStatus::Checked : ContentStatus::DecoderFailed;
     }
-    if (decode_message::ReadInput(message_, values_)) {
-      input(values_.data());
+    if (decode_message::ReadInput(message_, values_, position_)) {
+      input(values_.data(), position_);
       gaveInput = true;
       continue;
     }

@@ -19,7 +19,11 @@ struct DecoderSettings {
   std::string workerPath;
   std::chrono::milliseconds pictureTime{10'000};
   std::chrono::milliseconds videoTime{30'000};
+  int frames = kDefaultContentFrames;  // of a video or an animation, spread over its length
 };
+
+// What a decoder hands over: the network's input and where its frame was.
+using ContentInputReceiver = std::function<void(const float*, const FramePosition&)>;
 
 // <the executable's folder>/quillane-decoder, where the packages and the build put it.
 std::string DefaultDecoderWorkerPath();
@@ -37,7 +41,7 @@ class ContentDecoder {
   // every 50 ms, said to stop first.
   std::optional<ContentStatus> Decode(const ReadableFile& file, ContentKind kind,
                                       std::span<const uint8_t> head,
-                                      const std::function<void(const float*)>& input,
+                                      const ContentInputReceiver& input,
                                       const std::function<bool()>& keepWaiting);
 
  private:
@@ -45,13 +49,14 @@ class ContentDecoder {
   enum class Start { Ready, Failed, Stopped };
   Start StartWorker(const std::function<bool()>& keepWaiting);
   std::optional<ContentStatus> Run(const ReadableFile& file, ContentKind kind,
-                                   const std::function<void(const float*)>& input,
+                                   const ContentInputReceiver& input,
                                    const std::function<bool()>& keepWaiting);
 
   const DecoderSettings settings_;
   WorkerProcess worker_;
   std::vector<uint8_t> message_;
   std::vector<float> values_;
+  FramePosition position_;
 };
 
 }  // namespace quillane

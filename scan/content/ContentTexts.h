@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -11,11 +10,15 @@ namespace quillane {
 // A content hit is this prefix, the path as found and ContentHitNote.
 inline constexpr std::string_view kContentHitLinePrefix = "发现可疑内容:";
 
-// " (Porn 93%)": the explicit class that weighs more and the score the decision rests on.
-inline std::string ContentHitNote(const ContentScores& scores) {
-  const long percent = std::lround(ExplicitScore(scores) * 100.0f);
-  return " (" + std::string(kContentClassNames[static_cast<size_t>(ExplicitClass(scores))]) + " " +
-         std::to_string(percent) + "%)";
-}
+// Where a frame was, as a player shows it: "03:12", "1:02:03" past an hour, or "第4帧" (the
+// frame's number from 1) for an animation that does not time its frames.
+std::string FramePositionText(const FramePosition& position);
+
+// " (Porn 93%)", " (Porn 93%, 03:12)": the explicit class that weighs more, the score the
+// decision rests on and, for a video or an animation, where its highest-scoring frame was.
+std::string ContentHitNote(const ContentVerdict& verdict);
+
+// The name of a status in the scan's JSON and summary: "checked", "too_small", …
+std::string_view ContentStatusName(ContentStatus status);
 
 }  // namespace quillane

@@ -2,8 +2,11 @@
 
 #include <cstdint>
 
+#include <optional>
+
 #include "ContentKind.h"
 #include "ContentScores.h"
+#include "PictureDecoding.h"
 
 namespace quillane {
 
@@ -14,14 +17,28 @@ enum class ContentStatus {
   Undecodable,    // truncated, corrupt, unreadable or changed while read
   TimedOut,       // its decoding passed its time budget and was ended
   DecoderFailed,  // its decoder crashed or ran out of the memory it was given
+  NoDecoder,      // a format this system cannot decode
+  Unreadable,     // the file could not be opened or read
 };
+inline constexpr size_t kContentStatusCount = 8;
+
+// The reasons a file goes unjudged, in the order the scan's summaries give them.
+inline constexpr ContentStatus kContentSkipReasons[] = {
+    ContentStatus::TooSmall,  ContentStatus::TooBig,        ContentStatus::Undecodable,
+    ContentStatus::NoDecoder, ContentStatus::Unreadable,    ContentStatus::TimedOut,
+    ContentStatus::DecoderFailed};
 
 // What the content check made of one picture or video.
 struct ContentVerdict {
   ContentKind kind = ContentKind::None;
   ContentStatus status = ContentStatus::Undecodable;
   ContentScores scores{};  // when Checked; for a video, those of its highest-scoring frame
+  // Where the highest-scoring frame of a video or animation was, where the file says.
+  std::optional<FramePosition> frame;
 };
+
+// How many frames of a video or animation are judged unless the user asks for another number.
+inline constexpr int kDefaultContentFrames = 5;
 
 // What the decision rests on: how likely the picture is explicit, drawn or not.
 inline float ExplicitScore(const ContentScores& scores) {

@@ -24,12 +24,24 @@ inline constexpr uint8_t kFinished = 3;
 // Sent once by a new worker when its decoders are loaded and it is contained.
 inline constexpr uint8_t kReady = 4;
 
-std::vector<uint8_t> Request(ContentKind kind);
-std::optional<ContentKind> ReadRequest(std::span<const uint8_t> message);
+// What to decode: the kind of file and, for a video or an animation, how many frames to take.
+struct Request {
+  ContentKind kind = ContentKind::Picture;
+  int frames = 1;
+};
 
-// `input` holds the network's input values (kContentInputValues of them).
-void Input(std::span<const float> input, std::vector<uint8_t>& message);
-bool ReadInput(std::span<const uint8_t> message, std::vector<float>& input);
+// The most frames a request may ask for.
+inline constexpr int kMostFrames = 64;
+
+std::vector<uint8_t> MakeRequest(const Request& request);
+std::optional<Request> ReadRequest(std::span<const uint8_t> message);
+
+// `input` holds the network's input values (kContentInputValues of them); `position` where the
+// picture was in its video or animation.
+void Input(std::span<const float> input, const FramePosition& position,
+           std::vector<uint8_t>& message);
+bool ReadInput(std::span<const uint8_t> message, std::vector<float>& input,
+               FramePosition& position);
 
 std::vector<uint8_t> Ready();
 bool IsReady(std::span<const uint8_t> message);

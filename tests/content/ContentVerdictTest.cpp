@@ -25,7 +25,7 @@ TEST_P(DecisionRule, HitWhenPornAndHentaiTogetherReachTheThreshold) {
   verdict.status = c.status;
   verdict.scores = c.scores;
   EXPECT_EQ(IsContentHit(verdict, c.threshold), c.hit);
-  EXPECT_EQ(ContentHitNote(c.scores), c.note);
+  EXPECT_EQ(ContentHitNote(verdict), c.note);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -75,6 +75,38 @@ INSTANTIATE_TEST_SUITE_P(
                                0.0f,
                                false,
                                " (Porn 100%)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct PositionCase {
+  const char* name;
+  FramePosition position;
+  const char* note;
+};
+
+class HitNote : public ::testing::TestWithParam<PositionCase> {};
+
+// A video's or an animation's hit says where its frame was, as a player counts: whole seconds,
+// hours only past the first, a frame's number from 1 where the file gives no time.
+TEST_P(HitNote, SaysWhereTheFrameWas) {
+  ContentVerdict verdict;
+  verdict.kind = ContentKind::Video;
+  verdict.status = ContentStatus::Checked;
+  verdict.scores = {0.0f, 0.0f, 0.07f, 0.93f, 0.0f};
+  verdict.frame = GetParam().position;
+  EXPECT_EQ(ContentHitNote(verdict), GetParam().note);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Positions, HitNote,
+    ::testing::Values(PositionCase{"Start", {0.0, std::nullopt}, " (Porn 93%, 00:00)"},
+                      PositionCase{"MinutesAndSeconds", {192.96, std::nullopt}, " (Porn 93%, 03:12)"},
+                      PositionCase{"JustUnderAnHour", {3599.5, std::nullopt}, " (Porn 93%, 59:59)"},
+                      PositionCase{"PastAnHour", {3723.0, std::nullopt}, " (Porn 93%, 1:02:03)"},
+                      PositionCase{"ManyHours", {36000.0 * 3, std::nullopt}, " (Porn 93%, 30:00:00)"},
+                      // An animation with times gives its time; one without, its frame.
+                      PositionCase{"TimedAnimation", {1.5, 3u}, " (Porn 93%, 00:01)"},
+                      PositionCase{"UntimedAnimation", {std::nullopt, 3u}, " (Porn 93%, 第4帧)"},
+                      PositionCase{"Nowhere", {std::nullopt, std::nullopt}, " (Porn 93%)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TopClass, IsTheMostLikelyOfAllFive) {

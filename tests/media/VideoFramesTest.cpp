@@ -15,17 +15,21 @@ namespace {
 
 using namespace quillane::test;
 using quillane::DecodeOutcome;
+using quillane::FramePosition;
 using quillane::ReadVideoFrames;
 using quillane::RgbPicture;
 
 constexpr int kSeconds = 5;
 
-std::vector<RgbPicture> ReadFrames(const std::string& path, int count, DecodeOutcome& outcome) {
+std::vector<RgbPicture> ReadFrames(const std::string& path, int count, DecodeOutcome& outcome,
+                                   std::vector<FramePosition>* positions = nullptr) {
   std::vector<RgbPicture> frames;
-  outcome = ReadVideoFrames(quillane::ReadableFile(path), count, [&](const RgbPicture& frame) {
-    frames.push_back(frame);
-    return true;
-  });
+  outcome = ReadVideoFrames(quillane::ReadableFile(path), count,
+                            [&](const RgbPicture& frame, const FramePosition& position) {
+                              frames.push_back(frame);
+                              if (positions) positions->push_back(position);
+                              return true;
+                            });
   return frames;
 }
 
@@ -52,15 +56,19 @@ class VideoFrames : public testing::TestWithParam<const char*> {
 TEST_P(VideoFrames, SpreadsTheFramesOverTheLength) {
   WriteTestVideo(path_, GetParam(), 160, 120, kSeconds);
   DecodeOutcome outcome;
-  const std::vector<RgbPicture> frames = ReadFrames(path_, 5, outcome);
+  std::vector<FramePosition> positions;
+  const std::vector<RgbPicture> frames = ReadFrames(path_, 5, outcome, &positions);
   EXPECT_EQ(outcome, DecodeOutcome::Decoded);
   ASSERT_EQ(frames.size(), 5u);
   for (size_t i = 0; i < frames.size(); ++i) {
     EXPECT_EQ(frames[i].width, 160u);
     EXPECT_EQ(frames[i].height, 120u);
     EXPECT_EQ(frames[i].rgb.size(), 160u * 120u * 3u);
-    // One frame from each second: the key frame that starts it.
+    // One frame from each second: the key frame that starts it, at that second.
     EXPECT_EQ(SecondOf(frames[i]), static_cast<int>(i));
+    ASSERT_TRUE(positions[i].seconds) << i;
+    EXPECT_NEAR(*positions[i].seconds, static_cast<double>(i), 0.05) << i;
+    EXPECT_FALSE(positions[i].index);
   }
 }
 
@@ -68,7 +76,7 @@ TEST_P(VideoFrames, StopsWhenTold) {
   WriteTestVideo(path_, GetParam(), 160, 120, kSeconds);
   int handed = 0;
   const DecodeOutcome outcome =
-      ReadVideoFrames(quillane::ReadableFile(path_), 5, [&](const RgbPicture&) {
+      ReadVideoFrames(quillane::ReadableFile(path_), 5, [&](const RgbPicture&, const FramePosition&) {
         ++handed;
         return false;
       });

@@ -54,7 +54,7 @@ expect "$(long_options "$sigtool" build)" "$sigtool" build --
 expect "$(long_options "$sigtool" list)" "$sigtool" list --pass-phrase x --
 expect "--json" "$scan" --js
 expect "--no-follow" "$scan" --no-f
-expect "$(printf -- '--content\n--content-all\n--content-model\n--content-threshold\n--content-timeout')" "$scan" --cont
+expect "$(printf -- '--content\n--content-all\n--content-frames\n--content-model\n--content-threshold\n--content-timeout')" "$scan" --cont
 # --content-model takes a file; the word after the model is a folder again.
 expect "list.txt" "$scan" --content --content-model l
 expect "$(printf 'build\nlist')" "$sigtool" ""

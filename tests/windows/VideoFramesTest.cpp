@@ -50,7 +50,7 @@ class VideoFramesTest : public ::testing::TestWithParam<VideoCase> {};
 TEST_P(VideoFramesTest, HandsOverFramesSpreadOverTheVideo) {
   std::vector<RgbPicture> frames;
   EXPECT_EQ(ReadVideoFrames(ReadableFile(VideoPath(GetParam().file)), 5,
-                            [&](const RgbPicture& frame) {
+                            [&](const RgbPicture& frame, const FramePosition&) {
                               frames.push_back(frame);
                               return true;
                             }),
@@ -67,7 +67,7 @@ TEST_P(VideoFramesTest, HandsOverFramesSpreadOverTheVideo) {
 TEST_P(VideoFramesTest, StopsWhenTold) {
   int handed = 0;
   EXPECT_EQ(ReadVideoFrames(ReadableFile(VideoPath(GetParam().file)), 5,
-                            [&](const RgbPicture&) {
+                            [&](const RgbPicture&, const FramePosition&) {
                               ++handed;
                               return false;
                             }),
@@ -85,7 +85,7 @@ TEST_P(VideoFramesTest, ReadsTheOpenFileWhateverItsName) {
   std::filesystem::rename(named, tree.Path("moved.txt"));
   int handed = 0;
   EXPECT_EQ(ReadVideoFrames(file, 5,
-                            [&](const RgbPicture& frame) {
+                            [&](const RgbPicture& frame, const FramePosition&) {
                               ++handed;
                               return frame.width == 320 && LargestCentreError(frame) <= kTolerance;
                             }),
@@ -110,7 +110,7 @@ class RefusedVideoTest : public ::testing::TestWithParam<RefusedCase> {};
 TEST_P(RefusedVideoTest, HandsOverNothing) {
   int handed = 0;
   EXPECT_EQ(ReadVideoFrames(ReadableFile(GetParam().path), 5,
-                            [&](const RgbPicture&) {
+                            [&](const RgbPicture&, const FramePosition&) {
                               ++handed;
                               return true;
                             }),

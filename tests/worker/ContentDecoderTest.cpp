@@ -43,11 +43,17 @@ class ContentDecoderWithFakeWorker : public ::testing::Test {
     const ReadableFile file(tree_.Path(word));
     inputs_ = 0;
     return decoder.Decode(
-        file, kind, {}, [this](const float*) { ++inputs_; }, keepWaiting);
+        file, kind, {},
+        [this](const float*, const FramePosition& position) {
+          ++inputs_;
+          position_ = position;
+        },
+        keepWaiting);
   }
 
   TempTree tree_;
   int inputs_ = 0;
+  FramePosition position_;
 };
 
 struct WorkerCase {
@@ -98,8 +104,21 @@ INSTANTIATE_TEST_SUITE_P(
         WorkerCase{"FindsItUndecodable", "undecodable", kPicture, ContentStatus::Undecodable, 0,
                    false},
         WorkerCase{"FindsItTooBig", "too-big", kPicture, ContentStatus::TooBig, 0, false},
+        WorkerCase{"HasNoDecoderForIt", "no-decoder", kPicture, ContentStatus::NoDecoder, 0,
+                   false},
         WorkerCase{"DecodesAVideo", "picture", kVideo, ContentStatus::Checked, 1, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Where a frame was in its video comes through with its input.
+TEST_F(ContentDecoderWithFakeWorker, HandsOverWhereTheFrameWas) {
+  ContentDecoder decoder(FakeWorker());
+  ASSERT_EQ(Decode(decoder, "frame-at-12.5", kVideo), ContentStatus::Checked);
+  EXPECT_EQ(position_.seconds, 12.5);
+  EXPECT_EQ(position_.index, 3u);
+  ASSERT_EQ(Decode(decoder, "picture"), ContentStatus::Checked);
+  EXPECT_FALSE(position_.seconds);
+  EXPECT_FALSE(position_.index);
+}
 
 // Time enough that only the stop can end the decode.
 TEST_F(ContentDecoderWithFakeWorker,

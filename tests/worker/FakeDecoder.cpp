@@ -36,10 +36,10 @@ std::string FirstWord(const ReadableFile& file) {
   return text.substr(0, text.find_first_of(" \n"));
 }
 
-bool SendInput(WorkerChannel& channel) {
+bool SendInput(WorkerChannel& channel, const FramePosition& position = {}) {
   const std::vector<float> values(kContentInputValues, 0.5f);
   std::vector<uint8_t> message;
-  decode_message::Input(values, message);
+  decode_message::Input(values, position, message);
   return channel.Send(message);
 }
 
@@ -78,6 +78,11 @@ bool Act(const std::string& word, WorkerChannel& channel) {
   if (word == "undecodable")
     return channel.Send(decode_message::Finished(DecodeOutcome::Undecodable));
   if (word == "too-big") return channel.Send(decode_message::Finished(DecodeOutcome::TooBig));
+  if (word == "no-decoder")
+    return channel.Send(decode_message::Finished(DecodeOutcome::NoDecoder));
+  if (word == "frame-at-12.5")
+    return SendInput(channel, {12.5, 3u}) &&
+           channel.Send(decode_message::Finished(DecodeOutcome::Decoded));
   if (word == "hog") Hog();
   return SendInput(channel) && channel.Send(decode_message::Finished(DecodeOutcome::Decoded));
 }

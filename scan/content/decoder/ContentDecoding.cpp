@@ -9,8 +9,6 @@
 namespace quillane {
 namespace {
 
-// Frames a video is judged by, spread over its length.
-constexpr int kVideoFramesChecked = 5;
 constexpr size_t kReadChunk = size_t{1} << 20;
 
 // The whole file from its start, up to one byte more than `limit` (which tells a file that is
@@ -29,10 +27,9 @@ bool ReadWhole(ReadableFile& file, std::vector<uint8_t>& bytes, uint64_t limit) 
   return true;
 }
 
-DecodeOutcome DecodePictureFile(ReadableFile& file,
-                                const std::function<bool(std::span<const float>)>& input) {
+DecodeOutcome DecodePictureFile(ReadableFile& file, const ContentInputSink& input) {
   std::vector<uint8_t> bytes;
-  if (!ReadWhole(file, bytes, kLargestPictureFile)) return DecodeOutcome::Undecodable;
+  if (!ReadWhole(file, bytes, kLargestPictureFile)) return DecodeOutcome::Unreadable;
   if (bytes.size() > kLargestPictureFile) return DecodeOutcome::TooBig;
   RgbPicture picture;
   const DecodeOutcome outcome = DecodePicture(bytes, kContentInputSide, picture);
@@ -40,20 +37,20 @@ DecodeOutcome DecodePictureFile(ReadableFile& file,
   bytes = {};  // the file's bytes are not needed past the decoder
   std::vector<float> values;
   PrepareContentInput(picture, values);
-  input(values);
+  input(values, FramePosition{});
   return outcome;
 }
 
 }  // namespace
 
-DecodeOutcome DecodeForContent(ReadableFile& file, ContentKind kind,
-                               const std::function<bool(std::span<const float>)>& input) {
-  if (file.OpenError() != 0 || !file.IsRegularFile()) return DecodeOutcome::Undecodable;
+DecodeOutcome DecodeForContent(ReadableFile& file, ContentKind kind, int frames,
+                               const ContentInputSink& input) {
+  if (file.OpenError() != 0 || !file.IsRegularFile()) return DecodeOutcome::Unreadable;
   if (kind == ContentKind::Picture) return DecodePictureFile(file, input);
   std::vector<float> values;
-  return ReadVideoFrames(file, kVideoFramesChecked, [&](const RgbPicture& frame) {
+  return ReadVideoFrames(file, frames, [&](const RgbPicture& frame, const FramePosition& where) {
     PrepareContentInput(frame, values);
-    return input(values);
+    return input(values, where);
   });
 }
 

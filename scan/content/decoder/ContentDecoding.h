@@ -9,11 +9,13 @@
 
 namespace quillane {
 
+// What the network's input is handed to, with where its frame was; false stops the decoding.
+using ContentInputSink = std::function<bool(std::span<const float>, const FramePosition&)>;
+
 // Decodes the picture or video `file` with the system's decoders and hands the network's input
-// made of each picture or frame to `input` (a video's frames spread over its length), which
-// returns false to stop early. How the decoding ended: Decoded when at least one input was
-// handed over.
-DecodeOutcome DecodeForContent(ReadableFile& file, ContentKind kind,
-                               const std::function<bool(std::span<const float>)>& input);
+// made of each picture or frame to `input` (up to `frames` of a video's frames, spread over its
+// length). How the decoding ended: Decoded when at least one input was handed over.
+DecodeOutcome DecodeForContent(ReadableFile& file, ContentKind kind, int frames,
+                               const ContentInputSink& input);
 
 }  // namespace quillane

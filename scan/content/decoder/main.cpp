@@ -27,12 +27,14 @@ int main() {
   std::vector<uint8_t> answer;
   ReadableFile file;
   while (channel.Receive(request, file)) {
-    const std::optional<ContentKind> kind = decode_message::ReadRequest(request);
-    if (!kind) return 2;
-    const DecodeOutcome outcome = DecodeForContent(file, *kind, [&](std::span<const float> input) {
-      decode_message::Input(input, answer);
-      return channel.Send(answer);
-    });
+    const std::optional<decode_message::Request> asked = decode_message::ReadRequest(request);
+    if (!asked) return 2;
+    const DecodeOutcome outcome =
+        DecodeForContent(file, asked->kind, asked->frames,
+                         [&](std::span<const float> input, const FramePosition& position) {
+                           decode_message::Input(input, position, answer);
+                           return channel.Send(answer);
+                         });
     file = ReadableFile();
     if (!channel.Send(decode_message::Finished(outcome))) return 0;
   }
