@@ -35,12 +35,13 @@ void CheckFile(const std::string& path, ContentClassifier& classifier, Counts& c
   const ContentKind kind = SniffContent({head, static_cast<size_t>(read)});
   if (kind == ContentKind::None) return;
   std::optional<ContentScores> highest;
-  DecodeForContent(file, kind, kDefaultContentFrames, [&](std::span<const float> input,
-                                                          const FramePosition&) {
-    const ContentScores scores = classifier.Classify(input.data());
-    if (!highest || ExplicitScore(scores) > ExplicitScore(*highest)) highest = scores;
-    return true;
-  });
+  DecodeForContent(file, kind, kDefaultContentFrames,
+                   [&](std::span<const float> input, const FramePosition&) {
+                     const ContentScores scores = classifier.Classify(input.data());
+                     if (!highest || ExplicitScore(scores) > ExplicitScore(*highest))
+                       highest = scores;
+                     return true;
+                   });
   if (!highest) return;
   ++counts.checked;
   if (ExplicitScore(*highest) >= kDefaultContentThreshold) ++counts.hits;

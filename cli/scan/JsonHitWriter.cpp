@@ -47,7 +47,8 @@ void AddVerdict(JsonObject& object, const ContentVerdict& verdict) {
   object["classes"] = classes;
   if (!verdict.frame) return;
   // Milliseconds are as near as a frame can be named.
-  if (verdict.frame->seconds) object["frame_seconds"] = std::round(*verdict.frame->seconds * 1e3) / 1e3;
+  if (verdict.frame->seconds)
+    object["frame_seconds"] = std::round(*verdict.frame->seconds * 1e3) / 1e3;
   if (verdict.frame->index) object["frame_index"] = *verdict.frame->index;
 }
 

@@ -179,7 +179,8 @@ class FrameHandover {
     FramePosition position;
     if (timestamp == AV_NOPTS_VALUE) return position;
     const int64_t start = stream_.start_time != AV_NOPTS_VALUE ? stream_.start_time : 0;
-    position.seconds = std::max(0.0, static_cast<double>(timestamp - start) * av_q2d(stream_.time_base));
+    position.seconds =
+        std::max(0.0, static_cast<double>(timestamp - start) * av_q2d(stream_.time_base));
     return position;
   }
 

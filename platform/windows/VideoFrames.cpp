@@ -173,8 +173,7 @@ FramePosition PositionAt(LONGLONG time) {
 
 // The next frame the reader gives, into `picture`, and its time; false at the end or on an
 // error.
-bool ReadFrame(IMFSourceReader* reader, FrameLayout& layout, RgbPicture& picture,
-               LONGLONG& time) {
+bool ReadFrame(IMFSourceReader* reader, FrameLayout& layout, RgbPicture& picture, LONGLONG& time) {
   ComPointer<IMFSample> sample;
   return NextSample(reader, layout, sample, time) && CopyFrame(sample.pointer, layout, picture);
 }
@@ -209,8 +208,9 @@ bool ReadFromTheStart(IMFSourceReader* reader, FrameLayout& layout, LONGLONG dur
   return handed;
 }
 
-DecodeOutcome ReadFrames(const ReadableFile& file, int count,
-                         const std::function<bool(const RgbPicture&, const FramePosition&)>& frame) {
+DecodeOutcome ReadFrames(
+    const ReadableFile& file, int count,
+    const std::function<bool(const RgbPicture&, const FramePosition&)>& frame) {
   ComPointer<IMFSourceReader> reader;
   FrameLayout layout;
   if (!OpenReader(file, reader) || !ReadLayout(reader.pointer, layout))
@@ -239,8 +239,9 @@ DecodeOutcome ReadFrames(const ReadableFile& file, int count,
 
 }  // namespace
 
-DecodeOutcome ReadVideoFrames(const ReadableFile& file, int count,
-                              const std::function<bool(const RgbPicture&, const FramePosition&)>& frame) {
+DecodeOutcome ReadVideoFrames(
+    const ReadableFile& file, int count,
+    const std::function<bool(const RgbPicture&, const FramePosition&)>& frame) {
   const ComForThisCall com;
   const MediaFoundationForThisCall mediaFoundation;
   if (!mediaFoundation.started() || count <= 0) return DecodeOutcome::Undecodable;

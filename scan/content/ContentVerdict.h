@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-
 #include <optional>
 
 #include "ContentKind.h"
@@ -24,8 +23,8 @@ inline constexpr size_t kContentStatusCount = 8;
 
 // The reasons a file goes unjudged, in the order the scan's summaries give them.
 inline constexpr ContentStatus kContentSkipReasons[] = {
-    ContentStatus::TooSmall,  ContentStatus::TooBig,        ContentStatus::Undecodable,
-    ContentStatus::NoDecoder, ContentStatus::Unreadable,    ContentStatus::TimedOut,
+    ContentStatus::TooSmall,     ContentStatus::TooBig,     ContentStatus::Undecodable,
+    ContentStatus::NoDecoder,    ContentStatus::Unreadable, ContentStatus::TimedOut,
     ContentStatus::DecoderFailed};
 
 // What the content check made of one picture or video.

@@ -34,8 +34,8 @@ void Input(std::span<const float> input, const FramePosition& position,
            std::vector<uint8_t>& message) {
   message.resize(kInputHeader + input.size_bytes());
   message[0] = kInput;
-  message[1] = static_cast<uint8_t>((position.seconds ? kHasSeconds : 0) |
-                                    (position.index ? kHasIndex : 0));
+  message[1] =
+      static_cast<uint8_t>((position.seconds ? kHasSeconds : 0) | (position.index ? kHasIndex : 0));
   const double seconds = position.seconds.value_or(0.0);
   const uint32_t index = position.index.value_or(0);
   std::memcpy(message.data() + 2, &seconds, sizeof seconds);

@@ -98,15 +98,16 @@ TEST_P(HitNote, SaysWhereTheFrameWas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Positions, HitNote,
-    ::testing::Values(PositionCase{"Start", {0.0, std::nullopt}, " (Porn 93%, 00:00)"},
-                      PositionCase{"MinutesAndSeconds", {192.96, std::nullopt}, " (Porn 93%, 03:12)"},
-                      PositionCase{"JustUnderAnHour", {3599.5, std::nullopt}, " (Porn 93%, 59:59)"},
-                      PositionCase{"PastAnHour", {3723.0, std::nullopt}, " (Porn 93%, 1:02:03)"},
-                      PositionCase{"ManyHours", {36000.0 * 3, std::nullopt}, " (Porn 93%, 30:00:00)"},
-                      // An animation with times gives its time; one without, its frame.
-                      PositionCase{"TimedAnimation", {1.5, 3u}, " (Porn 93%, 00:01)"},
-                      PositionCase{"UntimedAnimation", {std::nullopt, 3u}, " (Porn 93%, 第4帧)"},
-                      PositionCase{"Nowhere", {std::nullopt, std::nullopt}, " (Porn 93%)"}),
+    ::testing::Values(
+        PositionCase{"Start", {0.0, std::nullopt}, " (Porn 93%, 00:00)"},
+        PositionCase{"MinutesAndSeconds", {192.96, std::nullopt}, " (Porn 93%, 03:12)"},
+        PositionCase{"JustUnderAnHour", {3599.5, std::nullopt}, " (Porn 93%, 59:59)"},
+        PositionCase{"PastAnHour", {3723.0, std::nullopt}, " (Porn 93%, 1:02:03)"},
+        PositionCase{"ManyHours", {36000.0 * 3, std::nullopt}, " (Porn 93%, 30:00:00)"},
+        // An animation with times gives its time; one without, its frame.
+        PositionCase{"TimedAnimation", {1.5, 3u}, " (Porn 93%, 00:01)"},
+        PositionCase{"UntimedAnimation", {std::nullopt, 3u}, " (Porn 93%, 第4帧)"},
+        PositionCase{"Nowhere", {std::nullopt, std::nullopt}, " (Porn 93%)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TopClass, IsTheMostLikelyOfAllFive) {

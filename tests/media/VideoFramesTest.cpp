@@ -75,11 +75,11 @@ TEST_P(VideoFrames, SpreadsTheFramesOverTheLength) {
 TEST_P(VideoFrames, StopsWhenTold) {
   WriteTestVideo(path_, GetParam(), 160, 120, kSeconds);
   int handed = 0;
-  const DecodeOutcome outcome =
-      ReadVideoFrames(quillane::ReadableFile(path_), 5, [&](const RgbPicture&, const FramePosition&) {
-        ++handed;
-        return false;
-      });
+  const DecodeOutcome outcome = ReadVideoFrames(quillane::ReadableFile(path_), 5,
+                                                [&](const RgbPicture&, const FramePosition&) {
+                                                  ++handed;
+                                                  return false;
+                                                });
   EXPECT_EQ(outcome, DecodeOutcome::Decoded);
   EXPECT_EQ(handed, 1);
 }

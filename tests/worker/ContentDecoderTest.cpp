@@ -104,8 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         WorkerCase{"FindsItUndecodable", "undecodable", kPicture, ContentStatus::Undecodable, 0,
                    false},
         WorkerCase{"FindsItTooBig", "too-big", kPicture, ContentStatus::TooBig, 0, false},
-        WorkerCase{"HasNoDecoderForIt", "no-decoder", kPicture, ContentStatus::NoDecoder, 0,
-                   false},
+        WorkerCase{"HasNoDecoderForIt", "no-decoder", kPicture, ContentStatus::NoDecoder, 0, false},
         WorkerCase{"DecodesAVideo", "picture", kVideo, ContentStatus::Checked, 1, false}),
     [](const auto& info) { return std::string(info.param.name); });
 

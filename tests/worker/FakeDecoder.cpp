@@ -78,8 +78,7 @@ bool Act(const std::string& word, WorkerChannel& channel) {
   if (word == "undecodable")
     return channel.Send(decode_message::Finished(DecodeOutcome::Undecodable));
   if (word == "too-big") return channel.Send(decode_message::Finished(DecodeOutcome::TooBig));
-  if (word == "no-decoder")
-    return channel.Send(decode_message::Finished(DecodeOutcome::NoDecoder));
+  if (word == "no-decoder") return channel.Send(decode_message::Finished(DecodeOutcome::NoDecoder));
   if (word == "frame-at-12.5")
     return SendInput(channel, {12.5, 3u}) &&
            channel.Send(decode_message::Finished(DecodeOutcome::Decoded));
