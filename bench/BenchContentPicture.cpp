@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
   const char* names[kSteps] = {"read", "decode", "prepare", "classify"};
   const std::function<void()> steps[kSteps] = {
       [&] { read = ReadWholeFile(argv[2], bytes); },
-      [&] { outcome = DecodePicture(bytes, kContentInputSide, picture); },
+      [&] { outcome = DecodePicture(bytes, picture); },
       [&] { PrepareContentInput(picture, input); },
       [&] { classifier.Classify(input.data()); },
   };

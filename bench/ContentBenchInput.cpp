@@ -35,7 +35,7 @@ DecodeOutcome ReadContentInput(const std::string& path, std::vector<float>& inpu
   std::vector<uint8_t> bytes;
   if (!ReadWholeFile(path, bytes)) return DecodeOutcome::Undecodable;
   RgbPicture picture;
-  const DecodeOutcome outcome = DecodePicture(bytes, kContentInputSide, picture);
+  const DecodeOutcome outcome = DecodePicture(bytes, picture);
   if (outcome == DecodeOutcome::Decoded) PrepareContentInput(picture, input);
   return outcome;
 }

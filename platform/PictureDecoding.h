@@ -7,11 +7,25 @@
 
 namespace quillane {
 
+// How a picture's stored rows are turned to show it upright, by EXIF's orientation values and
+// TIFF's names for them: where the stored first row and first column are in the shown picture.
+enum class Orientation : uint8_t {
+  TopLeft = 1,      // as stored
+  TopRight = 2,     // mirrored left to right
+  BottomRight = 3,  // turned half round
+  BottomLeft = 4,   // mirrored top to bottom
+  LeftTop = 5,      // rows become columns (transposed)
+  RightTop = 6,     // turned a quarter clockwise to be shown
+  RightBottom = 7,  // transposed the other way
+  LeftBottom = 8,   // turned a quarter anticlockwise to be shown
+};
+
 // Decoded pixels: rows from the top, three bytes (R, G, B) per pixel, no padding.
 struct RgbPicture {
   uint32_t width = 0;
   uint32_t height = 0;
   std::vector<uint8_t> rgb;
+  Orientation orientation = Orientation::TopLeft;  // how the rows are turned to be shown
 };
 
 enum class DecodeOutcome {
@@ -39,13 +53,32 @@ inline DecodeOutcome PictureSizeOutcome(uint64_t width, uint64_t height) {
   return DecodeOutcome::Decoded;
 }
 
-// Decodes a JPEG, PNG, GIF (its first frame), WebP or BMP held in memory with the system's
-// decoders. A picture larger than needed may come out smaller, but never with a side under
-// `leastSide` unless the picture itself is smaller (a JPEG is decoded at the smallest DCT
-// scale that keeps both sides at least `leastSide`). Sizes are checked from the header before
-// anything is allocated.
-DecodeOutcome DecodePicture(std::span<const uint8_t> bytes, uint32_t leastSide,
-                            RgbPicture& picture);
+// Where a decoder hands its pictures, a row at a time: a still picture once, an animation's
+// frames one after the other. A picture that breaks off before End is not one.
+class PictureReceiver {
+ public:
+  virtual ~PictureReceiver() = default;
+  // A picture of `width` x `height` stored pixels begins; `orientation` says how its rows are
+  // turned to show it. Its rows follow from the top.
+  virtual void Begin(uint32_t width, uint32_t height, Orientation orientation) = 0;
+  // The next stored row: `width` pixels of R, G, B.
+  virtual void Row(const uint8_t* rgb) = 0;
+  // The picture is whole; false when no more are wanted.
+  virtual bool End(const FramePosition& position) = 0;
+};
+
+// Decodes a JPEG, PNG, GIF, WebP or BMP held in memory with the system's decoders, at full
+// size, and hands it to `receiver`; an animation gives up to `frames` of its frames, spread
+// over its length. Sizes are checked from the header before anything is allocated. Decoded
+// when at least one picture was handed over.
+DecodeOutcome DecodePicture(std::span<const uint8_t> bytes, int frames, PictureReceiver& receiver);
+
+// The first picture whole, as stored (its orientation beside it), for callers that want its
+// pixels rather than its rows.
+DecodeOutcome DecodePicture(std::span<const uint8_t> bytes, RgbPicture& picture);
+
+// Hands a whole picture to `receiver`, row by row.
+bool HandOver(const RgbPicture& picture, const FramePosition& position, PictureReceiver& receiver);
 
 // Sets up, once per process, what the decoders would otherwise set up on first use: a decoder
 // worker calls it before it gives up opening files.

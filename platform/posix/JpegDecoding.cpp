@@ -33,17 +33,6 @@ void NoteWarning(j_common_ptr info, int level) {
   }
 }
 
-// The largest DCT scale-down (1/8, 1/4, 1/2) that keeps both sides at least `leastSide`:
-// decoding a large photo at full size only to shrink it later would cost far more.
-unsigned ScaleDenominator(uint32_t width, uint32_t height, uint32_t leastSide) {
-  for (unsigned denominator : {8u, 4u, 2u}) {
-    const uint32_t scaledWidth = (width + denominator - 1) / denominator;
-    const uint32_t scaledHeight = (height + denominator - 1) / denominator;
-    if (scaledWidth >= leastSide && scaledHeight >= leastSide) return denominator;
-  }
-  return 1;
-}
-
 // Adobe's CMYK JPEGs store the inks inverted; others store them as they are.
 void CmykRowToRgb(const uint8_t* cmyk, uint8_t* rgb, uint32_t width, bool inverted) {
   for (uint32_t x = 0; x < width; ++x, cmyk += 4, rgb += 3) {
@@ -58,7 +47,7 @@ void CmykRowToRgb(const uint8_t* cmyk, uint8_t* rgb, uint32_t width, bool invert
 // Only trivially destructible objects live here: libjpeg's errors jump back to the setjmp.
 // The picture's rows and the CMYK row buffer belong to the caller.
 DecodeOutcome ReadJpeg(jpeg_decompress_struct& info, ErrorHandler& errors,
-                       std::span<const uint8_t> bytes, uint32_t leastSide, RgbPicture& picture,
+                       std::span<const uint8_t> bytes, RgbPicture& picture,
                        std::vector<uint8_t>& cmykRow) {
   if (setjmp(errors.jump)) return DecodeOutcome::Undecodable;
   jpeg_create_decompress(&info);
@@ -70,8 +59,8 @@ DecodeOutcome ReadJpeg(jpeg_decompress_struct& info, ErrorHandler& errors,
   }
   const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
   info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
-  info.scale_num = 1;
-  info.scale_denom = ScaleDenominator(info.image_width, info.image_height, leastSide);
+  // Full size, with libjpeg's defaults (the accurate integer transform, smooth chroma
+  // upsampling), as browsers and the model's own pipeline decode.
   jpeg_start_decompress(&info);
 
   picture.width = info.output_width;
@@ -96,14 +85,14 @@ DecodeOutcome ReadJpeg(jpeg_decompress_struct& info, ErrorHandler& errors,
 
 }  // namespace
 
-DecodeOutcome DecodeJpeg(std::span<const uint8_t> bytes, uint32_t leastSide, RgbPicture& picture) {
+DecodeOutcome DecodeJpeg(std::span<const uint8_t> bytes, RgbPicture& picture) {
   jpeg_decompress_struct info{};
   ErrorHandler errors{};
   info.err = jpeg_std_error(&errors.manager);
   errors.manager.error_exit = StopOnError;
   errors.manager.emit_message = NoteWarning;
   std::vector<uint8_t> cmykRow;
-  const DecodeOutcome outcome = ReadJpeg(info, errors, bytes, leastSide, picture, cmykRow);
+  const DecodeOutcome outcome = ReadJpeg(info, errors, bytes, picture, cmykRow);
   jpeg_destroy_decompress(&info);
   return outcome;
 }

@@ -13,6 +13,7 @@ add_library(quillane_media STATIC
   posix/JpegDecoding.cpp
   posix/LibavSupport.cpp
   posix/PictureDecoding.cpp
+  PictureReceiving.cpp
   posix/PngDecoding.cpp
   posix/VideoFrames.cpp
   posix/WebpDecoding.cpp

@@ -9,7 +9,7 @@
 // the first bytes.
 namespace quillane {
 
-DecodeOutcome DecodeJpeg(std::span<const uint8_t> bytes, uint32_t leastSide, RgbPicture& picture);
+DecodeOutcome DecodeJpeg(std::span<const uint8_t> bytes, RgbPicture& picture);
 DecodeOutcome DecodePng(std::span<const uint8_t> bytes, RgbPicture& picture);
 DecodeOutcome DecodeGif(std::span<const uint8_t> bytes, RgbPicture& picture);
 DecodeOutcome DecodeWebp(std::span<const uint8_t> bytes, RgbPicture& picture);

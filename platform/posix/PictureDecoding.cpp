@@ -6,13 +6,14 @@
 
 namespace quillane {
 
-DecodeOutcome DecodePicture(std::span<const uint8_t> bytes, uint32_t leastSide,
-                            RgbPicture& picture) {
-  picture = RgbPicture{};
+// Until each decoder hands its rows over as it makes them: the whole picture first.
+DecodeOutcome DecodePicture(std::span<const uint8_t> bytes, int /*frames*/,
+                            PictureReceiver& receiver) {
+  RgbPicture picture;
   DecodeOutcome outcome = DecodeOutcome::Undecodable;
   switch (PictureFormatOf(bytes)) {
     case PictureFormat::Jpeg:
-      outcome = DecodeJpeg(bytes, leastSide, picture);
+      outcome = DecodeJpeg(bytes, picture);
       break;
     case PictureFormat::Png:
       outcome = DecodePng(bytes, picture);
@@ -29,8 +30,7 @@ DecodeOutcome DecodePicture(std::span<const uint8_t> bytes, uint32_t leastSide,
     case PictureFormat::None:
       break;
   }
-  // A failed decoder may leave rows behind; the caller gets an empty picture.
-  if (outcome != DecodeOutcome::Decoded) picture = RgbPicture{};
+  if (outcome == DecodeOutcome::Decoded) HandOver(picture, FramePosition{}, receiver);
   return outcome;
 }
 

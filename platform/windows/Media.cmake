@@ -6,6 +6,7 @@ add_library(quillane_media STATIC
   windows/FileStream.cpp
   windows/Nv12Pixels.cpp
   windows/PictureDecoding.cpp
+  PictureReceiving.cpp
   windows/VideoFrames.cpp
 )
 target_include_directories(quillane_media PRIVATE windows)

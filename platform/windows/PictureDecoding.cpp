@@ -157,10 +157,15 @@ DecodeOutcome Decode(std::span<const uint8_t> bytes, UINT leastSide, RgbPicture&
 
 }  // namespace
 
-DecodeOutcome DecodePicture(std::span<const uint8_t> bytes, uint32_t leastSide,
-                            RgbPicture& picture) {
+DecodeOutcome DecodePicture(std::span<const uint8_t> bytes, int /*frames*/,
+                            PictureReceiver& receiver) {
+  // Until the rows are handed over as they are made: the whole picture first.
+  constexpr UINT kLeastSide = 224;
   const ComForThisCall com;
-  return Decode(bytes, leastSide, picture);
+  RgbPicture picture;
+  const DecodeOutcome outcome = Decode(bytes, kLeastSide, picture);
+  if (outcome == DecodeOutcome::Decoded) HandOver(picture, FramePosition{}, receiver);
+  return outcome;
 }
 
 }  // namespace quillane

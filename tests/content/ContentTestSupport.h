@@ -21,7 +21,7 @@ inline std::vector<uint8_t> FileBytes(const std::string& path) {
 // A fixture picture decoded as the scan decodes pictures and made into the network's input.
 inline bool FixtureInput(const std::string& file, RgbPicture& picture, std::vector<float>& input) {
   const std::vector<uint8_t> bytes = FileBytes(std::string(kContentFixtures) + "/" + file);
-  if (DecodePicture(bytes, kContentInputSide, picture) != DecodeOutcome::Decoded) return false;
+  if (DecodePicture(bytes, picture) != DecodeOutcome::Decoded) return false;
   PrepareContentInput(picture, input);
   return true;
 }

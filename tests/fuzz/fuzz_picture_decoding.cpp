@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const ContentKind kind = SniffContent(bytes.first(std::min(size, kContentSniffBytes)));
   const std::optional<PictureSides> sides = SidesFromPictureHeader(bytes);
   RgbPicture picture;
-  const DecodeOutcome outcome = DecodePicture(bytes, 224, picture);
+  const DecodeOutcome outcome = DecodePicture(bytes, picture);
   if (outcome != DecodeOutcome::Decoded) {
     FUZZ_CHECK(picture.width == 0 && picture.height == 0 && picture.rgb.empty());
     return 0;

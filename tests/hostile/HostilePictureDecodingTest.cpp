@@ -49,7 +49,7 @@ TEST_P(HostileMediaDecoding, CostsWhatTheFileHoldsNotWhatItClaims) {
     // Nothing may reach the test framework's handlers in this copy of the test process.
     try {
       RgbPicture picture;
-      _exit(static_cast<int>(DecodePicture(bytes, 224, picture)));
+      _exit(static_cast<int>(DecodePicture(bytes, picture)));
     } catch (...) {
       _exit(kThrew);
     }

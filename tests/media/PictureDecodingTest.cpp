@@ -28,8 +28,8 @@ using Bytes = std::vector<uint8_t>;
 constexpr uint32_t kWidth = 100;
 constexpr uint32_t kHeight = 70;
 
-DecodeOutcome Decode(const Bytes& bytes, RgbPicture& picture, uint32_t leastSide = 64) {
-  return DecodePicture(bytes, leastSide, picture);
+DecodeOutcome Decode(const Bytes& bytes, RgbPicture& picture) {
+  return DecodePicture(bytes, picture);
 }
 
 // Every lossless format gives back exactly the pattern it was made from.
@@ -62,7 +62,7 @@ TEST_P(HeaderSides, AreThoseOfTheDecodedPicture) {
   const auto sides = quillane::SidesFromPictureHeader(bytes);
   ASSERT_TRUE(sides.has_value());
   RgbPicture picture;
-  ASSERT_EQ(Decode(bytes, picture, kWidth), DecodeOutcome::Decoded);
+  ASSERT_EQ(Decode(bytes, picture), DecodeOutcome::Decoded);
   EXPECT_EQ(sides->width, picture.width);
   EXPECT_EQ(sides->height, picture.height);
 }
@@ -123,34 +123,30 @@ INSTANTIATE_TEST_SUITE_P(Formats, LossyDecoding,
                                                    [] { return EncodeWebp(kPattern, false); }}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A JPEG comes out at the smallest DCT scale that keeps both sides at least the side asked for.
-struct ScaleCase {
+// A JPEG comes out at its full size, whatever its size: the network sees what the model's own
+// pipeline sees.
+struct FullSizeCase {
   const char* name;
-  uint32_t width, height, leastSide;
-  uint32_t decodedWidth, decodedHeight;
+  uint32_t width, height;
 };
 
-class JpegScaling : public testing::TestWithParam<ScaleCase> {};
+class JpegFullSize : public testing::TestWithParam<FullSizeCase> {};
 
-TEST_P(JpegScaling, DecodesAtTheSmallestScaleThatKeepsTheLeastSide) {
-  const ScaleCase& c = GetParam();
+TEST_P(JpegFullSize, DecodesEveryPixel) {
+  const FullSizeCase& c = GetParam();
   RgbPicture picture;
-  ASSERT_EQ(Decode(EncodeJpeg(BlockPattern(c.width, c.height), 75), picture, c.leastSide),
+  ASSERT_EQ(Decode(EncodeJpeg(BlockPattern(c.width, c.height), 75), picture),
             DecodeOutcome::Decoded);
-  EXPECT_EQ(picture.width, c.decodedWidth);
-  EXPECT_EQ(picture.height, c.decodedHeight);
-  EXPECT_EQ(picture.rgb.size(), size_t{c.decodedWidth} * c.decodedHeight * 3);
+  EXPECT_EQ(picture.width, c.width);
+  EXPECT_EQ(picture.height, c.height);
+  EXPECT_EQ(picture.rgb.size(), size_t{c.width} * c.height * 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, JpegScaling,
-    testing::Values(ScaleCase{"TwelveMegapixelsToAnEighth", 4000, 3000, 224, 500, 375},
-                    ScaleCase{"WideAndLowKeepsItsSize", 1000, 300, 224, 1000, 300},
-                    ScaleCase{"AQuarter", 2000, 1000, 224, 500, 250},
-                    ScaleCase{"AHalfRoundedUp", 501, 460, 224, 251, 230},
-                    ScaleCase{"ExactlyTheLeastSideAfterAnEighth", 1792, 1792, 224, 224, 224},
-                    ScaleCase{"ALeastSideOfTheFullSize", 640, 480, 480, 640, 480}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sizes, JpegFullSize,
+                         testing::Values(FullSizeCase{"TwelveMegapixels", 4000, 3000},
+                                         FullSizeCase{"WideAndLow", 1000, 300},
+                                         FullSizeCase{"OddSides", 501, 461}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The side rules hold in every format, at the limit and on either side.
 struct SizeCase {
@@ -328,7 +324,7 @@ int OutcomeUnderMemoryLimit(const Bytes& bytes) {
     const rlimit space{limit, limit};
     setrlimit(RLIMIT_AS, &space);
     RgbPicture picture;
-    _exit(static_cast<int>(DecodePicture(bytes, 224, picture)));
+    _exit(static_cast<int>(DecodePicture(bytes, picture)));
   }
   int status = 0;
   waitpid(child, &status, 0);

@@ -88,8 +88,7 @@ TEST_P(ExactPictureTest, GivesEveryPixelAsStored) {
   if (GetParam().webP && !SystemDecodesWebP()) GTEST_SKIP() << "this system has no WebP decoder";
   for (const uint32_t leastSide : {1u, 64u, 224u}) {
     RgbPicture picture;
-    ASSERT_EQ(DecodePicture(ReadFixture(GetParam().file), leastSide, picture),
-              DecodeOutcome::Decoded);
+    ASSERT_EQ(DecodePicture(ReadFixture(GetParam().file), picture), DecodeOutcome::Decoded);
     ASSERT_EQ(picture.width, 96u);
     ASSERT_EQ(picture.height, 80u);
     ASSERT_EQ(picture.rgb.size(), 96u * 80u * 3u);
@@ -124,7 +123,7 @@ class ScaledPictureTest : public ::testing::TestWithParam<ScaledCase> {};
 TEST_P(ScaledPictureTest, KeepsTheLeastSideAndTheColours) {
   const ScaledCase& test = GetParam();
   RgbPicture picture;
-  ASSERT_EQ(DecodePicture(ReadFixture(test.file), test.leastSide, picture), DecodeOutcome::Decoded);
+  ASSERT_EQ(DecodePicture(ReadFixture(test.file), picture), DecodeOutcome::Decoded);
   EXPECT_GE(picture.width, std::min(test.leastSide, test.width));
   EXPECT_GE(picture.height, std::min(test.leastSide, test.height));
   EXPECT_LE(picture.width, test.width);
@@ -148,8 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
 // needed: its short side under twice `leastSide`.
 TEST(PictureDecodingTest, ScalesAHugePictureNoFurtherThanNeeded) {
   RgbPicture picture;
-  ASSERT_EQ(DecodePicture(ReadFixture("quadrants-5000x4000.png"), 224, picture),
-            DecodeOutcome::Decoded);
+  ASSERT_EQ(DecodePicture(ReadFixture("quadrants-5000x4000.png"), picture), DecodeOutcome::Decoded);
   EXPECT_LT(picture.height, 2u * 224u);
 }
 
@@ -163,7 +161,7 @@ class RefusedPictureTest : public ::testing::TestWithParam<RefusedCase> {};
 
 TEST_P(RefusedPictureTest, SaysWhy) {
   RgbPicture picture;
-  EXPECT_EQ(DecodePicture(ReadFixture(GetParam().file), 224, picture), GetParam().outcome);
+  EXPECT_EQ(DecodePicture(ReadFixture(GetParam().file), picture), GetParam().outcome);
   EXPECT_TRUE(picture.rgb.empty());
 }
 
@@ -179,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PictureDecodingTest, RefusesNoBytes) {
   RgbPicture picture;
-  EXPECT_EQ(DecodePicture({}, 224, picture), DecodeOutcome::Undecodable);
+  EXPECT_EQ(DecodePicture({}, picture), DecodeOutcome::Undecodable);
 }
 
 // Every beginning of every picture: refused or decoded, never a crash, and what is decoded
@@ -190,7 +188,7 @@ TEST(PictureDecodingTest, TakesCutPicturesCalmly) {
     const std::vector<uint8_t> bytes = ReadFixture(file);
     for (size_t length = 0; length < bytes.size(); length += 1 + bytes.size() / 97) {
       RgbPicture picture;
-      if (DecodePicture({bytes.data(), length}, 224, picture) == DecodeOutcome::Decoded) {
+      if (DecodePicture({bytes.data(), length}, picture) == DecodeOutcome::Decoded) {
         EXPECT_EQ(picture.rgb.size(), size_t{picture.width} * picture.height * 3) << file;
       }
     }
@@ -198,7 +196,7 @@ TEST(PictureDecodingTest, TakesCutPicturesCalmly) {
   // Cut inside its pixel data, a PNG is known to be incomplete.
   const std::vector<uint8_t> png = ReadFixture("quadrants-5000x4000.png");
   RgbPicture picture;
-  EXPECT_EQ(DecodePicture({png.data(), png.size() / 2}, 224, picture), DecodeOutcome::Undecodable);
+  EXPECT_EQ(DecodePicture({png.data(), png.size() / 2}, picture), DecodeOutcome::Undecodable);
 }
 
 // The content check decodes on every walking thread at once.
@@ -212,7 +210,7 @@ TEST(PictureDecodingTest, DecodesOnManyThreadsAtOnce) {
       threads.emplace_back([&, i] {
         for (int round = 0; round < 5; ++round) {
           RgbPicture picture;
-          outcomes[i] = DecodePicture(bytes, 64, picture);
+          outcomes[i] = DecodePicture(bytes, picture);
           if (outcomes[i] == DecodeOutcome::Decoded)
             errors[i] = std::max(errors[i], LargestCentreError(picture, false));
         }
@@ -233,7 +231,7 @@ TEST(PictureDecodingTest, DecodesOnAThreadInASingleThreadedApartment) {
   std::jthread([&] {
     ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
     RgbPicture picture;
-    outcome = DecodePicture(bytes, 64, picture);
+    outcome = DecodePicture(bytes, picture);
     again = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     CoUninitialize();
     CoUninitialize();
