@@ -1,12 +1,12 @@
 #include "ProcessTable.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 namespace {
@@ -17,9 +17,16 @@ std::string ProcPath(pid_t pid, const char* entry) {
 
 // The parent in /proc/<pid>/stat: the fourth field, after the name in parentheses, which may
 // hold spaces and parentheses itself.
+// Read with plain system calls: a process that ends while its entry is read only fails the
+// read, where a stream may throw from a helper thread of a test.
 pid_t ParentOf(pid_t pid) {
-  std::ifstream in(ProcPath(pid, "stat"));
-  const std::string stat{std::istreambuf_iterator<char>(in), {}};
+  const int descriptor = open(ProcPath(pid, "stat").c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return -1;
+  char bytes[1024];
+  const ssize_t count = read(descriptor, bytes, sizeof bytes);
+  close(descriptor);
+  if (count <= 0) return -1;
+  const std::string stat(bytes, static_cast<size_t>(count));
   const size_t nameEnd = stat.rfind(')');
   if (nameEnd == std::string::npos) return -1;
   std::istringstream rest(stat.substr(nameEnd + 1));
