@@ -9,9 +9,8 @@ AnimationCanvas::Clip AnimationCanvas::ClipOf(const FrameArea& area) const {
   const auto clamp = [](int64_t value, uint32_t side) {
     return static_cast<uint32_t>(std::clamp<int64_t>(value, 0, side));
   };
-  Clip clip{clamp(area.left, width_), clamp(area.top, height_),
-            clamp(area.left + area.width, width_), clamp(area.top + area.height, height_)};
-  return clip;
+  return Clip{clamp(area.left, width_), clamp(area.top, height_),
+              clamp(area.left + area.width, width_), clamp(area.top + area.height, height_)};
 }
 
 uint8_t* AnimationCanvas::RowAt(uint32_t y) {

@@ -187,16 +187,48 @@ TEST(AnimationSampling, StopsWhenNoMoreFramesAreWanted) {
   }
 }
 
-// A GIF cut inside a frame's data is judged by the frames before the cut.
-TEST(AnimationSampling, ACutGifKeepsTheFramesBeforeTheCut) {
-  const Bytes whole = NumberedGif(Even(10, 0));
-  const Bytes firstSix = NumberedGif(Even(6, 0));
-  const Bytes cut(whole.begin(), whole.begin() + firstSix.size() + 20);
+// A GIF cut inside a frame's data is judged by the frames before the cut, as a video by the
+// frames it gave; libwebp reads an animation's container whole or not at all.
+struct Cut {
+  const char* name;
+  std::function<Bytes()> file;
+  DecodeOutcome outcome;
+  size_t frames;
+};
+
+class CutAnimation : public testing::TestWithParam<Cut> {};
+
+TEST_P(CutAnimation, GivesTheFramesBeforeTheCut) {
   Frames received;
-  ASSERT_EQ(DecodePicture(cut, 64, received), DecodeOutcome::Decoded);
-  ASSERT_EQ(received.frames.size(), 6u);
-  EXPECT_EQ(received.frames.back().position.index, 5u);
+  EXPECT_EQ(DecodePicture(GetParam().file(), 64, received), GetParam().outcome);
+  ASSERT_EQ(received.frames.size(), GetParam().frames);
+  for (uint32_t k = 0; k < received.frames.size(); ++k)
+    EXPECT_EQ(received.frames[k].position.index, k);
 }
+
+// The first `frames` frames of a ten-frame GIF and `extra` bytes of the next.
+Bytes CutGif(uint32_t frames, size_t extra) {
+  const Bytes whole = NumberedGif(Even(10, 0));
+  // The first frame begins after the header, the screen and the 256-colour table; a shorter GIF
+  // of the same frames ends with its one-byte trailer where the next frame begins.
+  const size_t next = frames == 0 ? 13 + 256 * 3 : NumberedGif(Even(frames, 0)).size() - 1;
+  return Bytes(whole.begin(), whole.begin() + next + extra);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, CutAnimation,
+                         testing::Values(Cut{"GifCutInItsSeventhFrame",
+                                             [] { return CutGif(6, 40); }, DecodeOutcome::Decoded,
+                                             6},
+                                         Cut{"GifCutInItsFirstFrame", [] { return CutGif(0, 40); },
+                                             DecodeOutcome::Undecodable, 0},
+                                         Cut{"WebpCutInItsLastFrame",
+                                             [] {
+                                               Bytes webp = NumberedWebp(Even(10, 100));
+                                               webp.resize(webp.size() - 10);
+                                               return webp;
+                                             },
+                                             DecodeOutcome::Undecodable, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // How frames are laid on the canvas: what a pixel shows after each frame.
 struct Probe {
