@@ -22,13 +22,12 @@ uint8_t* AnimationCanvas::RowAt(uint32_t y) {
 void AnimationCanvas::Dispose() {
   const size_t span = size_t{clip_.right - clip_.left} * 3;
   if (disposal_ == FrameDisposal::Keep || span == 0) return;
-  const uint8_t* saved = underneath_.data();
-  for (uint32_t y = clip_.top; y < clip_.bottom; ++y, saved += span) {
+  for (uint32_t y = clip_.top; y < clip_.bottom; ++y) {
     uint8_t* row = RowAt(y) + size_t{clip_.left} * 3;
     if (disposal_ == FrameDisposal::Background)
       std::memset(row, 0, span);
     else
-      std::memcpy(row, saved, span);
+      std::memcpy(row, underneath_.data() + (y - clip_.top) * span, span);
   }
 }
 

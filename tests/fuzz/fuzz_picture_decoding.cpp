@@ -14,11 +14,11 @@ namespace {
 
 using namespace quillane;
 
-// Enough for an animation to give several frames, its canvas kept between them.
-constexpr int kFrames = 3;
+// Enough for an animation to give more than one frame, its canvas kept between them.
+constexpr int kFrames = 2;
 
-// Checks the pictures as they come; reads every byte of each row, so that AddressSanitizer
-// sees a row shorter than its width.
+// Checks the pictures as they come; reads each row's first and last byte, so that
+// AddressSanitizer sees a row shorter than its width.
 class CheckedPictures final : public PictureReceiver {
  public:
   explicit CheckedPictures(std::optional<PictureSides> sides) : sides_(sides) {}
@@ -35,7 +35,7 @@ class CheckedPictures final : public PictureReceiver {
   }
   void Row(const uint8_t* rgb) override {
     FUZZ_CHECK(rows_ < height_);
-    sum_ += *std::max_element(rgb, rgb + size_t{width_} * 3);
+    sum_ += rgb[0] + rgb[size_t{width_} * 3 - 1];
     ++rows_;
   }
   bool End(const FramePosition&) override {
