@@ -44,9 +44,9 @@ bool HandOverCanvas(const uint8_t* rgba, uint32_t width, uint32_t height,
 
 }  // namespace
 
-// libwebp's animation decoder builds each frame's canvas as the WebP container specification
-// says, blending and disposing frames; it needs the whole container, so a file cut short is not
-// decoded at all. Its background colour is left aside, as browsers leave it.
+// libwebp's animation decoder builds each frame's canvas as a browser does, blending and
+// disposing frames; it needs the whole container, so a file cut short is not decoded at all.
+// Its background colour is left aside, as browsers leave it.
 DecodeOutcome DecodeWebpAnimation(std::span<const uint8_t> bytes, uint32_t width, uint32_t height,
                                   int frames, PictureReceiver& receiver) {
   if (const DecodeOutcome size = PictureSizeOutcome(width, height);
