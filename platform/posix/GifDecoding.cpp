@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <vector>
 
+#include "AnimationCanvas.h"
+#include "AnimationTimeline.h"
 #include "PictureDecoders.h"
 
 namespace quillane {
@@ -28,93 +32,183 @@ struct CloseGif {
   void operator()(GifFileType* gif) const { DGifCloseFile(gif, nullptr); }
 };
 
-// Reads the first image's colour indices, row by row; interlaced images store every 8th row
-// first, then the 4th, the 2nd and the rest. Rows are added as the first pass reaches them, so
-// a file that breaks off early never costs the memory of the size its header claims.
-bool ReadIndices(GifFileType* gif, uint32_t width, uint32_t height, std::vector<uint8_t>& out) {
-  out.clear();
-  const auto readRow = [&](uint32_t y) {
-    const size_t end = (size_t{y} + 1) * width;
-    if (out.size() < end) out.resize(end);
-    return DGifGetLine(gif, out.data() + size_t{y} * width, static_cast<int>(width)) == GIF_OK;
-  };
-  if (!gif->Image.Interlace) {
-    for (uint32_t y = 0; y < height; ++y) {
-      if (!readRow(y)) return false;
-    }
-    return true;
+// The file read from its start, once for the timeline and once more for the pixels.
+class GifReading {
+ public:
+  explicit GifReading(std::span<const uint8_t> bytes) : reader_{bytes} {
+    int error = 0;
+    gif_.reset(DGifOpen(&reader_, ReadFromMemory, &error));
   }
-  constexpr uint32_t kStarts[] = {0, 4, 2, 1};
-  constexpr uint32_t kSteps[] = {8, 8, 4, 2};
-  for (int pass = 0; pass < 4; ++pass) {
-    for (uint32_t y = kStarts[pass]; y < height; y += kSteps[pass]) {
-      if (!readRow(y)) return false;
-    }
-  }
-  return true;
+  GifFileType* get() const { return gif_.get(); }
+
+ private:
+  MemoryReader reader_;
+  std::unique_ptr<GifFileType, CloseGif> gif_;
+};
+
+// A frame's graphic control extension, which comes before its image: how long it is shown,
+// what becomes of it, and which palette index is see-through.
+struct FrameControl {
+  uint32_t milliseconds = 0;
+  FrameDisposal disposal = FrameDisposal::Keep;
+  int transparent = NO_TRANSPARENT_COLOR;
+};
+
+FrameControl ControlOf(const GraphicsControlBlock& block) {
+  FrameControl control;
+  control.milliseconds = static_cast<uint32_t>(std::max(block.DelayTime, 0)) * 10;
+  // Disposal 0 (none given) and the undefined 4 to 7 keep the frame, as browsers do.
+  if (block.DisposalMode == DISPOSE_BACKGROUND) control.disposal = FrameDisposal::Background;
+  if (block.DisposalMode == DISPOSE_PREVIOUS) control.disposal = FrameDisposal::Previous;
+  control.transparent = block.TransparentColor;
+  return control;
 }
 
-// Skips an extension block and its sub-blocks (frame timing, comments, loop counts).
-bool SkipExtension(GifFileType* gif) {
+// Reads an extension block and its sub-blocks, keeping what a graphic control block says.
+bool ReadExtension(GifFileType* gif, FrameControl& control) {
   int code = 0;
   GifByteType* block = nullptr;
   if (DGifGetExtension(gif, &code, &block) != GIF_OK) return false;
+  GraphicsControlBlock graphics;
+  if (code == GRAPHICS_EXT_FUNC_CODE && block != nullptr &&
+      DGifExtensionToGCB(block[0], block + 1, &graphics) == GIF_OK)
+    control = ControlOf(graphics);
   while (block != nullptr) {
     if (DGifGetExtensionNext(gif, &block) != GIF_OK) return false;
   }
   return true;
 }
 
-}  // namespace
+// giflib keeps a copy of every image descriptor it reads, for its whole-file reader; a file of
+// many frames would pile them up. None is used here, so each is let go as soon as it is made.
+void ForgetSavedImages(GifFileType* gif) {
+  GifFreeSavedImages(gif);
+  gif->ImageCount = 0;
+}
 
-// The first image's own pixels, not the logical screen around it: for the first frame the two
-// are nearly always the same, the screen size in the file is often wrong, and the frame alone
-// is what the picture shows. Transparent pixels keep their palette colour, as alpha is dropped
-// in the other formats. Later frames are never read.
-DecodeOutcome DecodeGif(std::span<const uint8_t> bytes, RgbPicture& picture) {
-  MemoryReader reader{bytes};
-  int error = 0;
-  std::unique_ptr<GifFileType, CloseGif> gif(DGifOpen(&reader, ReadFromMemory, &error));
-  if (!gif) return DecodeOutcome::Undecodable;
+// Goes through the file's images in order, handing each, its descriptor just read, to
+// `image`, which must read or skip its data; stops where `image` returns false, at the end,
+// or where the file breaks off.
+void EachImage(GifFileType* gif,
+               const std::function<bool(const GifImageDesc&, const FrameControl&)>& image) {
+  FrameControl control;
   for (;;) {
     GifRecordType record = UNDEFINED_RECORD_TYPE;
-    if (DGifGetRecordType(gif.get(), &record) != GIF_OK) return DecodeOutcome::Undecodable;
+    if (DGifGetRecordType(gif, &record) != GIF_OK) return;
     if (record == EXTENSION_RECORD_TYPE) {
-      if (!SkipExtension(gif.get())) return DecodeOutcome::Undecodable;
+      if (!ReadExtension(gif, control)) return;
       continue;
     }
-    if (record != IMAGE_DESC_RECORD_TYPE) return DecodeOutcome::Undecodable;
-    if (DGifGetImageDesc(gif.get()) != GIF_OK) return DecodeOutcome::Undecodable;
-    break;
+    if (record != IMAGE_DESC_RECORD_TYPE || DGifGetImageDesc(gif) != GIF_OK) return;
+    ForgetSavedImages(gif);
+    if (gif->Image.Width <= 0 || gif->Image.Height <= 0 || !image(gif->Image, control)) return;
+    control = FrameControl{};
   }
+}
+
+uint64_t PixelsOf(const GifImageDesc& image) { return uint64_t(image.Width) * image.Height; }
+
+// Passes over an image's compressed data without decoding it.
+bool SkipImageData(GifFileType* gif) {
+  int codeSize = 0;
+  GifByteType* block = nullptr;
+  if (DGifGetCode(gif, &codeSize, &block) != GIF_OK) return false;
+  while (block != nullptr) {
+    if (DGifGetCodeNext(gif, &block) != GIF_OK) return false;
+  }
+  return true;
+}
+
+// The frames whose data is whole, as far as the timeline's bounds; `tooBig` when the first
+// frame alone is beyond the size rules.
+AnimationTimeline ReadTimeline(GifFileType* gif, bool& tooBig) {
+  AnimationTimeline timeline;
+  EachImage(gif, [&](const GifImageDesc& image, const FrameControl& control) {
+    const uint64_t pixels = PixelsOf(image);
+    tooBig = pixels > kLargestPicturePixels;
+    if (tooBig || !timeline.Admits(pixels) || !SkipImageData(gif)) return false;
+    timeline.Add(control.milliseconds, pixels);
+    return true;
+  });
+  if (timeline.FrameCount() > 0) tooBig = false;
+  return timeline;
+}
+
+// Draws the image just described onto `canvas`, row by row; interlaced images store every 8th
+// row first, then the 4th, the 2nd and the rest, each drawn where it belongs.
+bool DrawImage(GifFileType* gif, const FrameControl& control, AnimationCanvas& canvas) {
   const GifImageDesc& image = gif->Image;
-  if (image.Width <= 0 || image.Height <= 0) return DecodeOutcome::Undecodable;
-  const uint32_t width = image.Width;
-  const uint32_t height = image.Height;
+  const ColorMapObject* palette = image.ColorMap != nullptr ? image.ColorMap : gif->SColorMap;
+  if (palette == nullptr || palette->Colors == nullptr) return false;
+  canvas.BeginFrame(FrameArea{image.Left, image.Top, static_cast<uint32_t>(image.Width),
+                              static_cast<uint32_t>(image.Height)},
+                    control.disposal);
+  const auto width = static_cast<uint32_t>(image.Width);
+  const auto height = static_cast<uint32_t>(image.Height);
+  std::vector<GifPixelType> indices(width);
+  std::vector<uint8_t> rgba(size_t{width} * 4);
+  const auto drawRow = [&](uint32_t y) {
+    if (DGifGetLine(gif, indices.data(), image.Width) != GIF_OK) return false;
+    for (uint32_t x = 0; x < width; ++x) {
+      uint8_t* pixel = &rgba[size_t{x} * 4];
+      const int index = indices[x];
+      // An index past the palette's end is black, as browsers show it.
+      const GifColorType colour =
+          index < palette->ColorCount ? palette->Colors[index] : GifColorType{0, 0, 0};
+      pixel[0] = colour.Red;
+      pixel[1] = colour.Green;
+      pixel[2] = colour.Blue;
+      pixel[3] = index == control.transparent ? 0 : 255;
+    }
+    canvas.DrawRow(y, rgba.data());
+    return true;
+  };
+  constexpr uint32_t kStarts[] = {0, 4, 2, 1};
+  constexpr uint32_t kSteps[] = {8, 8, 4, 2};
+  const int passes = image.Interlace ? 4 : 1;
+  for (int pass = 0; pass < passes; ++pass) {
+    const uint32_t step = image.Interlace ? kSteps[pass] : 1;
+    for (uint32_t y = image.Interlace ? kStarts[pass] : 0; y < height; y += step) {
+      if (!drawRow(y)) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+// Frames are drawn on the logical screen the file declares, as browsers draw them, each at its
+// place and clipped to the screen; the screen's sides are those the size rules and the memory
+// set aside for the decode go by. The frames taken are spread over the animation by the delays
+// of its graphic control extensions; one whose data breaks off ends it, the frames before it
+// standing for the whole.
+DecodeOutcome DecodeGif(std::span<const uint8_t> bytes, int frames, PictureReceiver& receiver) {
+  const GifReading timing(bytes);
+  if (timing.get() == nullptr) return DecodeOutcome::Undecodable;
+  const auto width = static_cast<uint32_t>(std::max(timing.get()->SWidth, 0));
+  const auto height = static_cast<uint32_t>(std::max(timing.get()->SHeight, 0));
   if (const DecodeOutcome size = PictureSizeOutcome(width, height);
       size != DecodeOutcome::Decoded) {
     return size;
   }
-  const ColorMapObject* palette = image.ColorMap != nullptr ? image.ColorMap : gif->SColorMap;
-  if (palette == nullptr || palette->Colors == nullptr) return DecodeOutcome::Undecodable;
+  bool tooBig = false;
+  const std::vector<AnimationTimeline::Pick> picks =
+      ReadTimeline(timing.get(), tooBig).Picks(frames);
+  if (tooBig) return DecodeOutcome::TooBig;
 
-  std::vector<uint8_t> indices;
-  if (!ReadIndices(gif.get(), width, height, indices)) return DecodeOutcome::Undecodable;
-  picture.width = width;
-  picture.height = height;
-  picture.rgb.resize(indices.size() * 3);
-  uint8_t* out = picture.rgb.data();
-  for (const uint8_t index : indices) {
-    // An index past the palette's end is black, as browsers show it.
-    if (index < palette->ColorCount) {
-      const GifColorType& colour = palette->Colors[index];
-      out[0] = colour.Red;
-      out[1] = colour.Green;
-      out[2] = colour.Blue;
-    }
-    out += 3;
-  }
-  return DecodeOutcome::Decoded;
+  const GifReading drawing(bytes);
+  if (drawing.get() == nullptr || picks.empty()) return DecodeOutcome::Undecodable;
+  AnimationCanvas canvas(width, height);
+  auto next = picks.begin();
+  uint32_t index = 0;
+  bool handed = false;
+  EachImage(drawing.get(), [&](const GifImageDesc&, const FrameControl& control) {
+    if (!DrawImage(drawing.get(), control, canvas)) return false;
+    if (index++ != next->index) return true;
+    handed = true;
+    return canvas.HandOver(next->position, receiver) && ++next != picks.end();
+  });
+  return handed ? DecodeOutcome::Decoded : DecodeOutcome::Undecodable;
 }
 
 }  // namespace quillane

@@ -4,10 +4,12 @@
 find_package(JPEG REQUIRED)
 find_package(PNG REQUIRED)
 find_package(GIF REQUIRED)
-pkg_check_modules(WEBP REQUIRED IMPORTED_TARGET libwebp)
+pkg_check_modules(WEBP REQUIRED IMPORTED_TARGET libwebp libwebpdemux)
 pkg_check_modules(LIBAV REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libavutil)
 
 add_library(quillane_media STATIC
+  AnimationCanvas.cpp
+  AnimationTimeline.cpp
   posix/BmpDecoding.cpp
   posix/GifDecoding.cpp
   posix/JpegDecoding.cpp
@@ -16,6 +18,7 @@ add_library(quillane_media STATIC
   PictureReceiving.cpp
   posix/PngDecoding.cpp
   posix/VideoFrames.cpp
+  posix/WebpAnimationDecoding.cpp
   posix/WebpDecoding.cpp
 )
 target_include_directories(quillane_media PRIVATE posix)

@@ -11,8 +11,11 @@ namespace quillane {
 
 DecodeOutcome DecodeJpeg(std::span<const uint8_t> bytes, RgbPicture& picture);
 DecodeOutcome DecodePng(std::span<const uint8_t> bytes, RgbPicture& picture);
-DecodeOutcome DecodeGif(std::span<const uint8_t> bytes, RgbPicture& picture);
-DecodeOutcome DecodeWebp(std::span<const uint8_t> bytes, RgbPicture& picture);
+DecodeOutcome DecodeGif(std::span<const uint8_t> bytes, int frames, PictureReceiver& receiver);
+DecodeOutcome DecodeWebp(std::span<const uint8_t> bytes, int frames, PictureReceiver& receiver);
+// An animated WebP whose header declares a canvas of `width` x `height`.
+DecodeOutcome DecodeWebpAnimation(std::span<const uint8_t> bytes, uint32_t width, uint32_t height,
+                                  int frames, PictureReceiver& receiver);
 DecodeOutcome DecodeBmp(std::span<const uint8_t> bytes, RgbPicture& picture);
 
 }  // namespace quillane

@@ -7,8 +7,7 @@
 namespace quillane {
 
 // Until each decoder hands its rows over as it makes them: the whole picture first.
-DecodeOutcome DecodePicture(std::span<const uint8_t> bytes, int /*frames*/,
-                            PictureReceiver& receiver) {
+DecodeOutcome DecodePicture(std::span<const uint8_t> bytes, int frames, PictureReceiver& receiver) {
   RgbPicture picture;
   DecodeOutcome outcome = DecodeOutcome::Undecodable;
   switch (PictureFormatOf(bytes)) {
@@ -19,11 +18,9 @@ DecodeOutcome DecodePicture(std::span<const uint8_t> bytes, int /*frames*/,
       outcome = DecodePng(bytes, picture);
       break;
     case PictureFormat::Gif:
-      outcome = DecodeGif(bytes, picture);
-      break;
+      return DecodeGif(bytes, frames, receiver);
     case PictureFormat::WebP:
-      outcome = DecodeWebp(bytes, picture);
-      break;
+      return DecodeWebp(bytes, frames, receiver);
     case PictureFormat::Bmp:
       outcome = DecodeBmp(bytes, picture);
       break;

@@ -3,7 +3,10 @@
 # that programs without the content check do not link them. Included from
 # platform/CMakeLists.txt, in its scope.
 add_library(quillane_media STATIC
+  AnimationCanvas.cpp
+  AnimationTimeline.cpp
   windows/FileStream.cpp
+  windows/GifFrames.cpp
   windows/Nv12Pixels.cpp
   windows/PictureDecoding.cpp
   PictureReceiving.cpp

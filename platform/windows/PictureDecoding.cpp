@@ -9,6 +9,7 @@
 
 #include "ComForThisCall.h"
 #include "ComPointer.h"
+#include "GifFrames.h"
 #include "PictureFormat.h"
 #include "PictureHeaderSides.h"
 #include "WicSourceTransform.h"
@@ -157,11 +158,11 @@ DecodeOutcome Decode(std::span<const uint8_t> bytes, UINT leastSide, RgbPicture&
 
 }  // namespace
 
-DecodeOutcome DecodePicture(std::span<const uint8_t> bytes, int /*frames*/,
-                            PictureReceiver& receiver) {
+DecodeOutcome DecodePicture(std::span<const uint8_t> bytes, int frames, PictureReceiver& receiver) {
   // Until the rows are handed over as they are made: the whole picture first.
   constexpr UINT kLeastSide = 224;
   const ComForThisCall com;
+  if (PictureFormatOf(bytes) == PictureFormat::Gif) return DecodeGifFrames(bytes, frames, receiver);
   RgbPicture picture;
   const DecodeOutcome outcome = Decode(bytes, kLeastSide, picture);
   if (outcome == DecodeOutcome::Decoded) HandOver(picture, FramePosition{}, receiver);

@@ -8,12 +8,14 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <tuple>
 #include <vector>
 
+#include "AnimationEncoding.h"
 #include "FixturePaths.h"
 #include "ScanProcess.h"
 #include "ScanRecords.h"
@@ -125,6 +127,46 @@ TEST_F(ContentScan, AHitIsListedWithItsClassAndScore) {
   EXPECT_EQ(lines[0]["path"], "scan/a/holiday.bin");
   EXPECT_EQ(lines[0]["classes"].size(), 5u);
   EXPECT_EQ(lines[1]["content"]["hits"], 1);
+}
+
+// Ten frames of their own colours, each shown for `delay` hundredths of a second.
+std::string TenFrameGif(int delay) {
+  std::vector<quillane::test::GifFrame> frames;
+  for (uint8_t k = 0; k < 10; ++k)
+    frames.emplace_back(quillane::test::Filled(96, 96, {uint8_t(25 * k), 120, 60}), delay);
+  const std::vector<uint8_t> gif = quillane::test::EncodeAnimatedGif(96, 96, frames);
+  return {gif.begin(), gif.end()};
+}
+
+// An animation's hit says which of its frames scored: by time where it times its frames, by
+// number where it does not. Of ten frames of half a second, the five judged are the 2nd, 4th,
+// ... 10th, from 0.5 s on.
+TEST_F(ContentScan, AnAnimationsHitNamesItsFrame) {
+  tree_.File("scan/timed.gif", TenFrameGif(50));
+  tree_.File("scan/untimed.gif", TenFrameGif(0));
+
+  const auto json = Records(JsonLines(Scan({"--json", "--content-threshold", "0"}).out), "hit");
+  ASSERT_EQ(json.size(), 2u);
+  const std::string plain = Scan({"--content-threshold", "0"}).out;
+  const std::regex timedLine("发现可疑内容:scan/timed.gif \\((Porn|Hentai) \\d+%, 00:0(\\d)\\)\n");
+  const std::regex untimedLine(
+      "发现可疑内容:scan/untimed.gif \\((Porn|Hentai) \\d+%, 第(\\d+)帧\\)\n");
+  std::smatch timed;
+  std::smatch untimed;
+  ASSERT_TRUE(std::regex_search(plain, timed, timedLine)) << plain;
+  ASSERT_TRUE(std::regex_search(plain, untimed, untimedLine)) << plain;
+
+  const nlohmann::json& timedHit = json.at("scan/timed.gif");
+  const int timedIndex = timedHit["frame_index"].get<int>();
+  EXPECT_EQ(timedIndex % 2, 1) << timedIndex;
+  EXPECT_DOUBLE_EQ(timedHit["frame_seconds"].get<double>(), timedIndex * 0.5);
+  EXPECT_EQ(std::stoi(timed[2]), timedIndex / 2);
+
+  const nlohmann::json& untimedHit = json.at("scan/untimed.gif");
+  EXPECT_FALSE(untimedHit.contains("frame_seconds"));
+  const int untimedIndex = untimedHit["frame_index"].get<int>();
+  EXPECT_EQ(untimedIndex % 2, 1) << untimedIndex;
+  EXPECT_EQ(std::stoi(untimed[2]), untimedIndex + 1);
 }
 
 TEST_F(ContentScan, AKeywordHitIsListedOnceWithItsContentScore) {

@@ -1,31 +1,68 @@
 // DecodePicture, SniffContent and SidesFromPictureHeader on any bytes: none may crash, hang or
-// leak, and a decoded picture keeps every promise of the interface: rows that fill the buffer
-// exactly, no more pixels than allowed, and first bytes that the sniffing takes for a picture.
+// leak, and every picture handed over keeps every promise of the interface: as many rows as it
+// said, each of its width, no more pixels than allowed, no more pictures than asked for, and
+// first bytes that the sniffing takes for a picture.
+
+#include <algorithm>
 
 #include "ContentKind.h"
 #include "FuzzSupport.h"
 #include "PictureDecoding.h"
-#include "PictureFormat.h"
 #include "PictureHeaderSides.h"
 
+namespace {
+
+using namespace quillane;
+
+// Enough for an animation to give more than one frame, its canvas kept between them.
+constexpr int kFrames = 2;
+
+// Checks the pictures as they come; reads each row's first and last byte, so that
+// AddressSanitizer sees a row shorter than its width.
+class CheckedPictures final : public PictureReceiver {
+ public:
+  explicit CheckedPictures(std::optional<PictureSides> sides) : sides_(sides) {}
+
+  void Begin(uint32_t width, uint32_t height, Orientation) override {
+    FUZZ_CHECK(width > 0 && height > 0);
+    FUZZ_CHECK(uint64_t{width} * height <= kLargestPicturePixels);
+    // A header that declares sides declares those of what is decoded, or more (a JPEG may
+    // come out scaled down).
+    if (sides_) FUZZ_CHECK(sides_->width >= width && sides_->height >= height);
+    width_ = width;
+    height_ = height;
+    rows_ = 0;
+  }
+  void Row(const uint8_t* rgb) override {
+    FUZZ_CHECK(rows_ < height_);
+    sum_ += rgb[0] + rgb[size_t{width_} * 3 - 1];
+    ++rows_;
+  }
+  bool End(const FramePosition&) override {
+    FUZZ_CHECK(rows_ == height_);
+    ++pictures;
+    return true;
+  }
+
+  int pictures = 0;
+
+ private:
+  std::optional<PictureSides> sides_;
+  uint32_t width_ = 0;
+  uint32_t height_ = 0;
+  uint32_t rows_ = 0;
+  volatile unsigned sum_ = 0;
+};
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  using namespace quillane;
   const std::span<const uint8_t> bytes(data, size);
   const ContentKind kind = SniffContent(bytes.first(std::min(size, kContentSniffBytes)));
-  const std::optional<PictureSides> sides = SidesFromPictureHeader(bytes);
-  RgbPicture picture;
-  const DecodeOutcome outcome = DecodePicture(bytes, picture);
-  if (outcome != DecodeOutcome::Decoded) {
-    FUZZ_CHECK(picture.width == 0 && picture.height == 0 && picture.rgb.empty());
-    return 0;
-  }
-  FUZZ_CHECK(kind == ContentKind::Picture);
-  // A header that declares sides declares those of what is decoded, or more (a JPEG comes out
-  // scaled down); a GIF's screen says nothing of its first frame's size.
-  if (sides && PictureFormatOf(bytes) != PictureFormat::Gif)
-    FUZZ_CHECK(sides->width >= picture.width && sides->height >= picture.height);
-  FUZZ_CHECK(picture.width > 0 && picture.height > 0);
-  FUZZ_CHECK(uint64_t{picture.width} * picture.height <= kLargestPicturePixels);
-  FUZZ_CHECK(picture.rgb.size() == size_t{picture.width} * picture.height * 3);
+  CheckedPictures pictures(SidesFromPictureHeader(bytes));
+  const DecodeOutcome outcome = DecodePicture(bytes, kFrames, pictures);
+  FUZZ_CHECK(pictures.pictures <= kFrames);
+  FUZZ_CHECK((outcome == DecodeOutcome::Decoded) == (pictures.pictures > 0));
+  if (outcome == DecodeOutcome::Decoded) FUZZ_CHECK(kind == ContentKind::Picture);
   return 0;
 }

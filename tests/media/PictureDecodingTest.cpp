@@ -179,14 +179,6 @@ INSTANTIATE_TEST_SUITE_P(
                     SizeCase{"Bmp", [](const RgbPicture& p) { return EncodeBmp(p); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(GifDecoding, ReadsOnlyTheFirstOfThousandsOfFrames) {
-  const RgbPicture first = BlockPattern(64, 64);
-  const Bytes bytes = EncodeGif(first, 5000);
-  RgbPicture picture;
-  ASSERT_EQ(Decode(bytes, picture), DecodeOutcome::Decoded);
-  EXPECT_TRUE(picture.rgb == first.rgb);
-}
-
 // Changes to a well-formed file, at offsets the encoders above fix.
 Bytes Truncated(Bytes bytes) {
   bytes.resize(bytes.size() / 2);

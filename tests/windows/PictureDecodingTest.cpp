@@ -83,7 +83,8 @@ struct ExactCase {
 class ExactPictureTest : public ::testing::TestWithParam<ExactCase> {};
 
 // Lossless pictures within the limits come out as stored, every pixel, whatever `leastSide`
-// asks; R, G, B in that order; alpha dropped without touching the colours; a GIF's first frame.
+// asks; R, G, B in that order; alpha dropped without touching the colours; of an animated GIF,
+// the frame shown at the middle of its running time.
 TEST_P(ExactPictureTest, GivesEveryPixelAsStored) {
   if (GetParam().webP && !SystemDecodesWebP()) GTEST_SKIP() << "this system has no WebP decoder";
   for (const uint32_t leastSide : {1u, 64u, 224u}) {
@@ -103,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, ExactPictureTest,
                                            ExactCase{"Bmp", "quadrants-96x80.bmp"},
                                            ExactCase{"LosslessWebP", "quadrants-96x80.webp", true},
                                            ExactCase{"PngWithAlpha", "quadrants-alpha-96x80.png"},
-                                           ExactCase{"GifFirstFrame", "two-frames-96x80.gif"}),
+                                           ExactCase{"GifMiddleFrame", "animation-96x80.gif"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct ScaledCase {
@@ -175,6 +176,39 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"NotAPicture", "make-pictures.py", DecodeOutcome::Undecodable}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Every frame of the animation, each where it is in time and composited on the screen: the
+// third frame is stored as a corner only, laid over the second.
+TEST(PictureDecodingTest, GivesAnAnimatedGifsFramesComposited) {
+  struct Frames final : PictureReceiver {
+    void Begin(uint32_t width, uint32_t height, Orientation) override {
+      pictures.push_back(RgbPicture{width, height, {}});
+    }
+    void Row(const uint8_t* rgb) override {
+      pictures.back().rgb.insert(pictures.back().rgb.end(), rgb, rgb + pictures.back().width * 3);
+    }
+    bool End(const FramePosition& position) override {
+      positions.push_back(position);
+      return true;
+    }
+    std::vector<RgbPicture> pictures;
+    std::vector<FramePosition> positions;
+  } frames;
+  ASSERT_EQ(DecodePicture(ReadFixture("animation-96x80.gif"), 64, frames), DecodeOutcome::Decoded);
+  ASSERT_EQ(frames.pictures.size(), 3u);
+  const double seconds[] = {0, 0.1, 1.1};
+  for (uint32_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(frames.positions[i].index, i);
+    EXPECT_DOUBLE_EQ(frames.positions[i].seconds.value_or(-1), seconds[i]);
+    ASSERT_EQ(frames.pictures[i].width, 96u);
+    ASSERT_EQ(frames.pictures[i].height, 80u);
+  }
+  EXPECT_EQ(PixelAt(frames.pictures[0], 60, 60), (Colour{0, 0, 0}));
+  EXPECT_EQ(PixelAt(frames.pictures[1], 10, 10), kQuadrants[0]);
+  EXPECT_EQ(PixelAt(frames.pictures[2], 10, 10), (Colour{250, 250, 250}));
+  for (const uint32_t x : {4u, 30u, 60u, 90u})
+    EXPECT_EQ(PixelAt(frames.pictures[2], x, 60), QuadrantColour(frames.pictures[2], x, 60));
+}
+
 TEST(PictureDecodingTest, RefusesNoBytes) {
   RgbPicture picture;
   EXPECT_EQ(DecodePicture({}, picture), DecodeOutcome::Undecodable);
@@ -183,7 +217,7 @@ TEST(PictureDecodingTest, RefusesNoBytes) {
 // Every beginning of every picture: refused or decoded, never a crash, and what is decoded
 // holds the pixels its sides say.
 TEST(PictureDecodingTest, TakesCutPicturesCalmly) {
-  for (const char* file : {"quadrants-96x80.png", "quadrants-640x480.jpg", "two-frames-96x80.gif",
+  for (const char* file : {"quadrants-96x80.png", "quadrants-640x480.jpg", "animation-96x80.gif",
                            "quadrants-96x80.webp", "quadrants-96x80.bmp"}) {
     const std::vector<uint8_t> bytes = ReadFixture(file);
     for (size_t length = 0; length < bytes.size(); length += 1 + bytes.size() / 97) {

@@ -14,7 +14,10 @@ cd "$tree"
 # the same order, whatever order each lists a folder's names in.
 folders=()
 n=0
-for picture in "$fixtures"/*.png "$fixtures"/../../../app/pictures/banner.jpg; do
+# The animated GIF's frames are composited on both systems by the same code, from their own
+# GIF readers, and its hit names the same frame.
+for picture in "$fixtures"/*.png "$fixtures"/../../../app/pictures/banner.jpg \
+  "$fixtures"/../../windows/fixtures/pictures/animation-96x80.gif; do
   n=$((n + 1))
   mkdir -p "f$n/inner"
   cp "$picture" "f$n/inner/renamed$n-${picture##*.}.doc"
@@ -23,7 +26,7 @@ done
 # A 100x100 GIF cut off where its picture begins.
 printf 'GIF89a\x64\x00\x64\x00\x00\x00\x00,\x00' > "f1/inner/cut.gif"
 
-options=(--no-progress --keywords keywords.txt --content --json --content-all)
+options=(--no-progress --keywords keywords.txt --content --content-frames 8 --json --content-all)
 "$linux" "${options[@]}" --content-model "$model" "${folders[@]}" >linux.out 2>linux.err || true
 "$wine_run" "$prefix" "$windows" "${options[@]}" --content-model "Z:$model" "${folders[@]}" \
   >windows.out 2>windows.err || true
@@ -45,6 +48,9 @@ for a, b in zip(linux, windows):
     if b["path"] != path.replace("/", "\\") or a["status"] != b["status"]:
         failures.append(f"{path}: {a.get('status')} on Linux, {b.get('path')} {b.get('status')} on Windows")
         continue
+    for key in ("frame_index", "frame_seconds"):
+        if a.get(key) != b.get(key):
+            failures.append(f"{path} {key}: {a.get(key)} on Linux, {b.get(key)} on Windows")
     tolerance = 2e-2 if "-jpg." in path else 1e-5
     for name, p in a.get("classes", {}).items():
         if abs(p - b["classes"][name]) > tolerance:
