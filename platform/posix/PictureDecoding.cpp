@@ -1,5 +1,7 @@
 #include "PictureDecoding.h"
 
+#include <libheif/heif.h>
+
 #include "LibavSupport.h"
 #include "PictureDecoders.h"
 #include "PictureFormat.h"
@@ -27,6 +29,8 @@ DecodeOutcome DecodePicture(std::span<const uint8_t> bytes, int /*frames*/,
     case PictureFormat::Bmp:
       outcome = DecodeBmp(bytes, picture);
       break;
+    case PictureFormat::Heif:
+      return DecodeHeif(bytes, receiver);
     case PictureFormat::None:
       break;
   }
@@ -34,6 +38,10 @@ DecodeOutcome DecodePicture(std::span<const uint8_t> bytes, int /*frames*/,
   return outcome;
 }
 
-void PrepareDecoders() { SilenceLibavLogging(); }
+void PrepareDecoders() {
+  SilenceLibavLogging();
+  // libheif registers its codecs here rather than on the first file.
+  heif_init(nullptr);
+}
 
 }  // namespace quillane
