@@ -61,9 +61,9 @@ std::optional<Bytes> Property(Bytes ipco, uint32_t number, const char* wanted) {
   return body;
 }
 
-// The image-spatial-extents property the association box gives `item`: entries of an item's
-// number, then its properties' numbers, 7 or 15 bits each after an "essential" bit.
-std::optional<Bytes> SpatialExtentsOf(Bytes ipco, Bytes ipma, uint32_t item) {
+// The property of type `wanted` the association box gives `item`: entries of an item's number,
+// then its properties' numbers, 7 or 15 bits each after an "essential" bit.
+std::optional<Bytes> PropertyOf(Bytes ipco, Bytes ipma, uint32_t item, const char* wanted) {
   if (ipma.size() < 8) return std::nullopt;
   const bool longItems = ipma[0] >= 1;
   const bool longNumbers = (ipma[3] & 1) != 0;
@@ -78,7 +78,7 @@ std::optional<Bytes> SpatialExtentsOf(Bytes ipco, Bytes ipma, uint32_t item) {
     if (at + length > ipma.size()) return std::nullopt;
     for (uint32_t i = 0; id == item && i < count; ++i) {
       const uint32_t number = longNumbers ? Big16(ipma, at + 2 * i) & 0x7FFF : ipma[at + i] & 0x7F;
-      if (const std::optional<Bytes> ispe = Property(ipco, number, "ispe")) return ispe;
+      if (const std::optional<Bytes> found = Property(ipco, number, wanted)) return found;
     }
     at += length;
   }
@@ -101,7 +101,7 @@ std::optional<PictureSides> HeifSides(Bytes bytes) {
   const std::optional<Bytes> ipco = Find(*iprp, "ipco");
   const std::optional<Bytes> ipma = Find(*iprp, "ipma");
   if (!ipco || !ipma) return std::nullopt;
-  const std::optional<Bytes> ispe = SpatialExtentsOf(*ipco, *ipma, primary);
+  const std::optional<Bytes> ispe = PropertyOf(*ipco, *ipma, primary, "ispe");
   // Then the width and the height.
   if (!ispe || ispe->size() < 12) return std::nullopt;
   return PictureSides{Big32(*ispe, 4), Big32(*ispe, 8)};

@@ -55,7 +55,7 @@ DecodeOutcome DecodeHeif(std::span<const uint8_t> bytes, PictureReceiver& receiv
   error = heif_context_get_primary_image_handle(context.get(), &primary);
   const std::unique_ptr<heif_image_handle, FreeHandle> handle(primary);
   if (error.code != heif_error_Ok) return DecodeOutcome::Undecodable;
-  // The sides as shown, after any turn, known from the boxes before anything is decoded.
+  // The sides the boxes declare, known before anything is decoded.
   if (const DecodeOutcome size = PictureSizeOutcome(heif_image_handle_get_width(primary),
                                                     heif_image_handle_get_height(primary));
       size != DecodeOutcome::Decoded) {
@@ -64,17 +64,23 @@ DecodeOutcome DecodeHeif(std::span<const uint8_t> bytes, PictureReceiver& receiv
   const std::unique_ptr<heif_decoding_options, FreeOptions> options(heif_decoding_options_alloc());
   options->convert_hdr_to_8bit = 1;
   heif_image* decoded = nullptr;
-  error = heif_decode_image(primary, &decoded, heif_colorspace_RGB,
-                            heif_chroma_interleaved_RGB, options.get());
+  error = heif_decode_image(primary, &decoded, heif_colorspace_RGB, heif_chroma_interleaved_RGB,
+                            options.get());
   const std::unique_ptr<heif_image, FreeImage> image(decoded);
   if (error.code != heif_error_Ok) return OutcomeOf(error);
   const int width = heif_image_get_width(decoded, heif_channel_interleaved);
   const int height = heif_image_get_height(decoded, heif_channel_interleaved);
   int stride = 0;
   const uint8_t* rows = heif_image_get_plane_readonly(decoded, heif_channel_interleaved, &stride);
-  if (rows == nullptr || width <= 0 || height <= 0) return DecodeOutcome::Undecodable;
-  receiver.Begin(static_cast<uint32_t>(width), static_cast<uint32_t>(height),
-                 Orientation::TopLeft);
+  // The coded picture must be the one the boxes declared, on which the size rules were applied
+  // and the memory reserved. The declared sides are before any quarter turn in files that
+  // follow the standard, after it in those libheif 1.15 writes: either order is taken.
+  const int declaredWidth = heif_image_handle_get_width(primary);
+  const int declaredHeight = heif_image_handle_get_height(primary);
+  const bool asDeclared = (width == declaredWidth && height == declaredHeight) ||
+                          (width == declaredHeight && height == declaredWidth);
+  if (rows == nullptr || !asDeclared) return DecodeOutcome::Undecodable;
+  receiver.Begin(static_cast<uint32_t>(width), static_cast<uint32_t>(height), Orientation::TopLeft);
   for (int y = 0; y < height; ++y) receiver.Row(rows + static_cast<size_t>(y) * stride);
   receiver.End(FramePosition{});
   return DecodeOutcome::Decoded;

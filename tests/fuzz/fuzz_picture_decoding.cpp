@@ -2,6 +2,8 @@
 // leak, and a decoded picture keeps every promise of the interface: rows that fill the buffer
 // exactly, no more pixels than allowed, and first bytes that the sniffing takes for a picture.
 
+#include <algorithm>
+
 #include "ContentKind.h"
 #include "FuzzSupport.h"
 #include "PictureDecoding.h"
@@ -21,9 +23,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   FUZZ_CHECK(kind == ContentKind::Picture);
   // A header that declares sides declares those of what is decoded, or more (a JPEG comes out
-  // scaled down); a GIF's screen says nothing of its first frame's size.
-  if (sides && PictureFormatOf(bytes) != PictureFormat::Gif)
+  // scaled down); a GIF's screen says nothing of its first frame's size; a HEIF picture's may be
+  // before or after a quarter turn.
+  const PictureFormat format = PictureFormatOf(bytes);
+  if (sides && format == PictureFormat::Heif) {
+    FUZZ_CHECK(std::max(sides->width, sides->height) >= std::max(picture.width, picture.height) &&
+               std::min(sides->width, sides->height) >= std::min(picture.width, picture.height));
+  } else if (sides && format != PictureFormat::Gif) {
     FUZZ_CHECK(sides->width >= picture.width && sides->height >= picture.height);
+  }
   FUZZ_CHECK(picture.width > 0 && picture.height > 0);
   FUZZ_CHECK(uint64_t{picture.width} * picture.height <= kLargestPicturePixels);
   FUZZ_CHECK(picture.rgb.size() == size_t{picture.width} * picture.height * 3);

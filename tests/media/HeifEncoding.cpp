@@ -2,6 +2,7 @@
 
 #include <libheif/heif.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -15,7 +16,8 @@ heif_compression_format FormatOf(HeifCodec codec) {
 }
 
 void Check(const heif_error& error) {
-  if (error.code != heif_error_Ok) throw std::runtime_error(std::string("libheif: ") + error.message);
+  if (error.code != heif_error_Ok)
+    throw std::runtime_error(std::string("libheif: ") + error.message);
 }
 
 heif_error Append(heif_context*, const void* data, size_t size, void* out) {
@@ -32,7 +34,7 @@ bool CanEncodeHeif(HeifCodec codec) { return heif_have_encoder_for_format(Format
 std::vector<uint8_t> EncodeHeif(const RgbPicture& picture, HeifCodec codec, int quality,
                                 Orientation orientation) {
   const std::unique_ptr<heif_context, decltype(&heif_context_free)> context(heif_context_alloc(),
-                                                                           heif_context_free);
+                                                                            heif_context_free);
   heif_image* made = nullptr;
   Check(heif_image_create(static_cast<int>(picture.width), static_cast<int>(picture.height),
                           heif_colorspace_RGB, heif_chroma_interleaved_RGB, &made));
@@ -59,6 +61,19 @@ std::vector<uint8_t> EncodeHeif(const RgbPicture& picture, HeifCodec codec, int 
   heif_writer writer{1, Append};
   Check(heif_context_write(context.get(), &writer, &bytes));
   return bytes;
+}
+
+std::vector<uint8_t> WithDeclaredSides(std::vector<uint8_t> heif, uint32_t width, uint32_t height) {
+  const std::string type = "ispe";
+  const auto found = std::search(heif.begin(), heif.end(), type.begin(), type.end());
+  // The type, the version and flags, then the width and the height.
+  const size_t at = static_cast<size_t>(found - heif.begin()) + 8;
+  if (found == heif.end() || at + 8 > heif.size()) throw std::runtime_error("no ispe box");
+  for (int i = 0; i < 4; ++i) {
+    heif[at + i] = static_cast<uint8_t>(width >> (24 - 8 * i));
+    heif[at + 4 + i] = static_cast<uint8_t>(height >> (24 - 8 * i));
+  }
+  return heif;
 }
 
 }  // namespace quillane::test

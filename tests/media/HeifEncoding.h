@@ -17,4 +17,8 @@ bool CanEncodeHeif(HeifCodec codec);
 std::vector<uint8_t> EncodeHeif(const RgbPicture& picture, HeifCodec codec, int quality = 90,
                                 Orientation orientation = Orientation::TopLeft);
 
+// `heif`, made by EncodeHeif, with its one spatial-extents property rewritten to declare
+// `width` x `height`.
+std::vector<uint8_t> WithDeclaredSides(std::vector<uint8_t> heif, uint32_t width, uint32_t height);
+
 }  // namespace quillane::test

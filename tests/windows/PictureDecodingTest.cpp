@@ -86,7 +86,8 @@ class ExactPictureTest : public ::testing::TestWithParam<ExactCase> {};
 // Lossless pictures within the limits come out as stored, every pixel, whatever `leastSide`
 // asks; R, G, B in that order; alpha dropped without touching the colours; a GIF's first frame.
 TEST_P(ExactPictureTest, GivesEveryPixelAsStored) {
-  if (GetParam().webP && !SystemDecodes(GUID_ContainerFormatWebp)) GTEST_SKIP() << "this system has no WebP decoder";
+  if (GetParam().webP && !SystemDecodes(GUID_ContainerFormatWebp))
+    GTEST_SKIP() << "this system has no WebP decoder";
   for (const uint32_t leastSide : {1u, 64u, 224u}) {
     RgbPicture picture;
     ASSERT_EQ(DecodePicture(ReadFixture(GetParam().file), picture), DecodeOutcome::Decoded);
