@@ -22,8 +22,8 @@ struct FreeOptions {
 };
 
 // libheif's own bound on each side, under the one DecodePicture keeps to: no side of a picture
-// within kLargestPicturePixels and kSmallestCheckedSide is longer. It also bounds what a grid's
-// tiles may add up to before any tile is decoded.
+// within kLargestPicturePixels and kSmallestCheckedSide is longer. libheif holds every item to
+// it, a grid and each of its tiles alike, as it reads the boxes.
 constexpr int kLongestSide = static_cast<int>(kLargestPicturePixels / kSmallestCheckedSide);
 
 DecodeOutcome OutcomeOf(const heif_error& error) {
@@ -32,7 +32,8 @@ DecodeOutcome OutcomeOf(const heif_error& error) {
       error.subcode == heif_suberror_Unsupported_codec) {
     return DecodeOutcome::NoDecoder;
   }
-  // Sides past kLongestSide, found while the boxes are read.
+  // Past libheif's limits while the boxes are read: sides beyond kLongestSide, or more boxes,
+  // references or tiles than it takes.
   if (error.subcode == heif_suberror_Security_limit_exceeded) return DecodeOutcome::TooBig;
   return DecodeOutcome::Undecodable;
 }
