@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 namespace quillane {
 
@@ -20,6 +21,44 @@ uint32_t Little32(std::span<const uint8_t> bytes, size_t offset) {
   return Little16(bytes, offset) | Little16(bytes, offset + 2) << 16;
 }
 
+uint32_t Big32(std::span<const uint8_t> bytes, size_t offset) {
+  return uint32_t{bytes[offset]} << 24 | uint32_t{bytes[offset + 1]} << 16 |
+         uint32_t{bytes[offset + 2]} << 8 | bytes[offset + 3];
+}
+
+bool AmongBrands(std::span<const uint8_t> bytes, size_t offset,
+                 std::initializer_list<const char*> brands) {
+  return std::any_of(brands.begin(), brands.end(),
+                     [&](const char* brand) { return StartsWith(bytes, offset, brand); });
+}
+
+// HEIF's brands for still pictures (HEVC-coded, the general one, AV1-coded) and for sequences
+// of them, whose primary picture is read.
+constexpr std::initializer_list<const char*> kPictureBrands = {
+    "heic", "heix", "heim", "heis", "mif1", "mif2", "avif", "msf1", "hevc", "hevx", "avis"};
+// Brands that make a file a film whatever else it claims: an MP4 or QuickTime film may list a
+// picture brand too, for a cover picture in its metadata.
+constexpr std::initializer_list<const char*> kFilmBrands = {
+    "isom", "iso2", "mp41", "mp42", "qt  ", "M4V ", "avc1", "dash", "3gp4", "3gp5", "3gp6"};
+
+// A HEIF file starts with its file-type box: size, "ftyp", major brand, minor version, then
+// compatible brands to the box's end. A picture when its major brand is a picture brand, or a
+// compatible brand is and no brand says film.
+bool IsHeif(std::span<const uint8_t> bytes) {
+  constexpr size_t kBrands = 16;
+  if (!StartsWith(bytes, 4, "ftyp") || bytes.size() < kBrands) return false;
+  const size_t end = std::min<size_t>(Big32(bytes, 0), bytes.size());
+  if (end < kBrands) return false;
+  if (AmongBrands(bytes, 8, kPictureBrands)) return true;
+  if (AmongBrands(bytes, 8, kFilmBrands)) return false;
+  bool picture = false;
+  for (size_t at = kBrands; at + 4 <= end; at += 4) {
+    if (AmongBrands(bytes, at, kFilmBrands)) return false;
+    picture = picture || AmongBrands(bytes, at, kPictureBrands);
+  }
+  return picture;
+}
+
 }  // namespace
 
 PictureFormat PictureFormatOf(std::span<const uint8_t> firstBytes) {
@@ -32,6 +71,7 @@ PictureFormat PictureFormatOf(std::span<const uint8_t> firstBytes) {
     return PictureFormat::WebP;
   }
   if (ReadBmpHeader(firstBytes)) return PictureFormat::Bmp;
+  if (IsHeif(firstBytes)) return PictureFormat::Heif;
   return PictureFormat::None;
 }
 

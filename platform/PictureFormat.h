@@ -6,9 +6,12 @@
 
 namespace quillane {
 
-enum class PictureFormat { None, Jpeg, Png, Gif, WebP, Bmp };
+// Heif: a HEIF file holding a still picture (HEVC-coded HEIC or AV1-coded AVIF) or a sequence
+// of them, of which the primary picture is read.
+enum class PictureFormat { None, Jpeg, Png, Gif, WebP, Bmp, Heif };
 
-// The picture format a file's first bytes announce (the first 64 bytes are enough).
+// The picture format a file's first bytes announce (the first 64 bytes are enough, but for a
+// HEIF file whose brands run on past them).
 PictureFormat PictureFormatOf(std::span<const uint8_t> firstBytes);
 
 struct BmpHeader {

@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "HeifHeaderSides.h"
+#include "PictureFormat.h"
+
 namespace quillane {
 namespace {
 
@@ -98,6 +101,7 @@ std::optional<PictureSides> SidesFromPictureHeader(std::span<const uint8_t> byte
       std::memcmp(bytes.data() + 8, "WEBP", 4) == 0)
     return WebpSides(bytes);
   if (StartsWith(bytes, "BM", 2)) return BmpSides(bytes);
+  if (PictureFormatOf(bytes) == PictureFormat::Heif) return HeifSides(bytes);
   return std::nullopt;
 }
 

@@ -12,6 +12,9 @@ seconds=${2:-60}
 corpus_root=tests/fuzz/corpus
 work=$(mktemp -d "${TMPDIR:-/tmp}/quillane-fuzz-run.XXXXXX")
 
+# Leaks inside third-party libraries that are known and bounded (see the file) are not findings.
+export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0"
+
 failed=()
 for seeds in "$corpus_root"/*/; do
   target=$(basename "$seeds")

@@ -5,6 +5,7 @@ find_package(JPEG REQUIRED)
 find_package(PNG REQUIRED)
 find_package(GIF REQUIRED)
 pkg_check_modules(WEBP REQUIRED IMPORTED_TARGET libwebp libwebpdemux)
+pkg_check_modules(HEIF REQUIRED IMPORTED_TARGET libheif)
 pkg_check_modules(LIBAV REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libavutil)
 
 add_library(quillane_media STATIC
@@ -12,6 +13,7 @@ add_library(quillane_media STATIC
   AnimationTimeline.cpp
   posix/BmpDecoding.cpp
   posix/GifDecoding.cpp
+  posix/HeifDecoding.cpp
   posix/JpegDecoding.cpp
   posix/LibavSupport.cpp
   posix/PictureDecoding.cpp
@@ -24,7 +26,8 @@ add_library(quillane_media STATIC
 target_include_directories(quillane_media PRIVATE posix)
 target_link_libraries(quillane_media
   PUBLIC quillane_platform
-  PRIVATE JPEG::JPEG PNG::PNG GIF::GIF PkgConfig::WEBP PkgConfig::LIBAV)
+  PRIVATE JPEG::JPEG PNG::PNG GIF::GIF PkgConfig::WEBP PkgConfig::HEIF
+          PkgConfig::LIBAV)
 
 # The decoder worker's side of its channel, and the seccomp filter it puts itself under.
 pkg_check_modules(SECCOMP REQUIRED IMPORTED_TARGET libseccomp)

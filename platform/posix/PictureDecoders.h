@@ -17,5 +17,7 @@ DecodeOutcome DecodeWebp(std::span<const uint8_t> bytes, int frames, PictureRece
 DecodeOutcome DecodeWebpAnimation(std::span<const uint8_t> bytes, uint32_t width, uint32_t height,
                                   int frames, PictureReceiver& receiver);
 DecodeOutcome DecodeBmp(std::span<const uint8_t> bytes, RgbPicture& picture);
+// HEIC and AVIF: the primary image, its rows handed straight over.
+DecodeOutcome DecodeHeif(std::span<const uint8_t> bytes, PictureReceiver& receiver);
 
 }  // namespace quillane

@@ -1,5 +1,7 @@
 #include "PictureDecoding.h"
 
+#include <libheif/heif.h>
+
 #include "LibavSupport.h"
 #include "PictureDecoders.h"
 #include "PictureFormat.h"
@@ -24,6 +26,8 @@ DecodeOutcome DecodePicture(std::span<const uint8_t> bytes, int frames, PictureR
     case PictureFormat::Bmp:
       outcome = DecodeBmp(bytes, picture);
       break;
+    case PictureFormat::Heif:
+      return DecodeHeif(bytes, receiver);
     case PictureFormat::None:
       break;
   }
@@ -31,6 +35,10 @@ DecodeOutcome DecodePicture(std::span<const uint8_t> bytes, int frames, PictureR
   return outcome;
 }
 
-void PrepareDecoders() { SilenceLibavLogging(); }
+void PrepareDecoders() {
+  SilenceLibavLogging();
+  // libheif registers its codecs here rather than on the first file.
+  heif_init(nullptr);
+}
 
 }  // namespace quillane

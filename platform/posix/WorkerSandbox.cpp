@@ -1,5 +1,6 @@
 #include "WorkerSandbox.h"
 
+#include <sched.h>
 #include <seccomp.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -52,6 +53,10 @@ constexpr int kAllowed[] = {
     SCMP_SYS(poll),
     SCMP_SYS(ppoll),
     SCMP_SYS(sigaltstack),
+    // A new thread registers its restartable sequences, and the C library ends the process
+    // when that is refused. Threads are made by clone (below): libheif's codecs decode on
+    // their own (libde265 starts one and waits on it, dav1d will not open without them).
+    SCMP_SYS(rseq),
 };
 
 constexpr int kFatal[] = {SCMP_SYS(execve), SCMP_SYS(execveat), SCMP_SYS(ptrace)};
@@ -86,6 +91,13 @@ bool EnterWorkerSandbox(std::string& error) {
   if (result == 0)
     result = seccomp_rule_add(filter, SCMP_ACT_ALLOW, SCMP_SYS(prlimit64), 2,
                               SCMP_A0(SCMP_CMP_EQ, 0), SCMP_A2(SCMP_CMP_EQ, 0));
+  // Threads, never processes: clone only with CLONE_THREAD, which keeps the new thread in this
+  // process and under this filter. clone3 passes its flags in memory a filter cannot read, so
+  // it answers "not implemented", and the C library falls back to clone.
+  if (result == 0)
+    result = seccomp_rule_add(filter, SCMP_ACT_ALLOW, SCMP_SYS(clone), 1,
+                              SCMP_A0(SCMP_CMP_MASKED_EQ, CLONE_THREAD, CLONE_THREAD));
+  if (result == 0) result = seccomp_rule_add(filter, SCMP_ACT_ERRNO(ENOSYS), SCMP_SYS(clone3), 0);
   if (result == 0) result = seccomp_load(filter);
   seccomp_release(filter);
   if (result != 0) {

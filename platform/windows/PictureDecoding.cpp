@@ -97,11 +97,16 @@ DecodeOutcome Decode(std::span<const uint8_t> bytes, UINT leastSide, RgbPicture&
                               IID_IWICImagingFactory, reinterpret_cast<void**>(&factory))) ||
       FAILED(factory->CreateStream(&stream)) ||
       FAILED(stream->InitializeFromMemory(const_cast<BYTE*>(bytes.data()),
-                                          static_cast<DWORD>(bytes.size()))) ||
-      FAILED(factory->CreateDecoderFromStream(stream.pointer, nullptr,
-                                              WICDecodeMetadataCacheOnDemand, &decoder)) ||
-      FAILED(decoder->GetFrame(0, &frame)) || FAILED(frame->GetSize(&width, &height)) ||
-      width == 0 || height == 0)
+                                          static_cast<DWORD>(bytes.size()))))
+    return DecodeOutcome::Undecodable;
+  const HRESULT opened = factory->CreateDecoderFromStream(stream.pointer, nullptr,
+                                                          WICDecodeMetadataCacheOnDemand, &decoder);
+  // WIC reads HEIC and AVIF only through the HEIF and AV1 extensions a system may lack (Wine
+  // has neither; WINCODEC_ERR_COMPONENTNOTFOUND then): a HEIF file no decoder takes is one
+  // this system cannot read, not a broken one.
+  if (format == PictureFormat::Heif && FAILED(opened)) return DecodeOutcome::NoDecoder;
+  if (FAILED(opened) || FAILED(decoder->GetFrame(0, &frame)) ||
+      FAILED(frame->GetSize(&width, &height)) || width == 0 || height == 0)
     return DecodeOutcome::Undecodable;
   if (const DecodeOutcome outcome = PictureSizeOutcome(width, height);
       outcome != DecodeOutcome::Decoded)

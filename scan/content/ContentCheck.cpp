@@ -17,8 +17,8 @@ constexpr size_t kPictureHeadFirst = size_t{64} << 10;
 
 // What a name promises, for files whose bytes cannot say: unreadable or empty ones.
 ContentKind KindFromName(std::string_view name) {
-  static constexpr std::array<std::string_view, 6> kPictures = {"jpg", "jpeg", "png",
-                                                                "gif", "webp", "bmp"};
+  static constexpr std::array<std::string_view, 10> kPictures = {
+      "jpg", "jpeg", "png", "gif", "webp", "bmp", "heic", "heif", "hif", "avif"};
   static constexpr std::array<std::string_view, 18> kVideos = {
       "avi", "mp4", "m4v",  "mov", "3gp",  "asf", "wmv",  "mpg", "mpeg",
       "vob", "ts",  "m2ts", "rm",  "rmvb", "mkv", "webm", "flv", "f4v"};

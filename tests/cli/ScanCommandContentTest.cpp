@@ -17,6 +17,8 @@
 
 #include "AnimationEncoding.h"
 #include "FixturePaths.h"
+#include "HeifEncoding.h"
+#include "PictureDecoding.h"
 #include "ScanProcess.h"
 #include "ScanRecords.h"
 #include "TempTree.h"
@@ -83,6 +85,41 @@ TEST_F(ContentScan, ChecksPicturesByTheirBytesAndSkipsWhatCannotBeDecoded) {
   EXPECT_EQ(plain.out, "");
   EXPECT_NE(plain.err.find("识别图片1张 视频0个 发现可疑内容0个 无法识别2个"), std::string::npos)
       << plain.err;
+}
+
+// HEIC and AVIF copies of an ordinary photograph are told by their brands, decoded in the
+// sandboxed worker, and judged as their lossless source is: at quality 90 every class within
+// 0.05 of the source's.
+TEST_F(ContentScan, ChecksHeicAndAvifAsTheirSource) {
+  using quillane::test::HeifCodec;
+  const std::string png = Fixture("motorcycle-300x200.png");
+  quillane::RgbPicture source;
+  ASSERT_EQ(
+      quillane::DecodePicture({reinterpret_cast<const uint8_t*>(png.data()), png.size()}, source),
+      quillane::DecodeOutcome::Decoded);
+  tree_.File("scan/source.png", png);
+  std::vector<std::string> copies;
+  for (const auto& [codec, name] : {std::pair{HeifCodec::Hevc, "scan/photo.heic"},
+                                    std::pair{HeifCodec::Av1, "scan/photo.bin"}}) {
+    if (!quillane::test::CanEncodeHeif(codec)) continue;
+    const std::vector<uint8_t> bytes = quillane::test::EncodeHeif(source, codec);
+    tree_.File(name, std::string(bytes.begin(), bytes.end()));
+    copies.push_back(name);
+  }
+  ASSERT_FALSE(copies.empty()) << "this libheif has no encoder";
+
+  const ProcessResult result = Scan({"--json", "--content-all"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  const auto checked = Records(JsonLines(result.out), "checked");
+  const nlohmann::json& expected = checked.at("scan/source.png")["classes"];
+  for (const std::string& copy : copies) {
+    const nlohmann::json& record = checked.at(copy);
+    EXPECT_EQ(record["kind"], "picture") << copy;
+    ASSERT_EQ(record["status"], "checked") << copy;
+    for (const auto& [name, probability] : expected.items())
+      EXPECT_NEAR(record["classes"][name].get<double>(), probability.get<double>(), 0.05)
+          << copy << " " << name;
+  }
 }
 
 // Videos are told by their bytes too, and judged by their frames.

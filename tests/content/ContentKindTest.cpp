@@ -68,6 +68,41 @@ TEST(SniffContent, TellsPicturesAndVideosByTheirFirstBytes) {
        B("\x00\x00\x00\x20"
          "ftypisom\x00\x00\x02\x00"),
        ContentKind::Video},
+      // HEIF: a picture by its major brand, or by a compatible one when none says film.
+      {"Heic",
+       B("\x00\x00\x00\x18"
+         "ftypheic\x00\x00\x00\x00mif1heic"),
+       ContentKind::Picture},
+      {"Avif",
+       B("\x00\x00\x00\x1C"
+         "ftypavif\x00\x00\x00\x00"
+         "avifmif1miaf"),
+       ContentKind::Picture},
+      {"AvifSequence",
+       B("\x00\x00\x00\x18"
+         "ftypavis\x00\x00\x00\x00"
+         "avismsf1"),
+       ContentKind::Picture},
+      {"HeifByACompatibleBrand",
+       B("\x00\x00\x00\x18"
+         "ftypmiaf\x00\x00\x00\x00"
+         "miafmif1"),
+       ContentKind::Picture},
+      {"Mp4ListingAPictureBrand",
+       B("\x00\x00\x00\x18"
+         "ftypmp42\x00\x00\x00\x00"
+         "mif1isom"),
+       ContentKind::Video},
+      {"FilmBrandAfterAPictureBrand",
+       B("\x00\x00\x00\x18"
+         "ftypmiaf\x00\x00\x00\x00"
+         "mif1mp41"),
+       ContentKind::Video},
+      {"PictureBrandPastTheFileTypeBox",
+       B("\x00\x00\x00\x14"
+         "ftypmiaf\x00\x00\x00\x00"
+         "miafmif1"),
+       ContentKind::Video},
       {"QuickTimeMovieFirst", B("\x00\x00\x10\x00moovmvhd"), ContentKind::Video},
       {"QuickTimeDataFirst", B("\x00\x00\x00\x00mdat"), ContentKind::Video},
       {"QuickTimeWide", B("\x00\x00\x00\x08wide\x00\x00\x10\x00mdat"), ContentKind::Video},

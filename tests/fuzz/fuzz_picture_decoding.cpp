@@ -8,6 +8,7 @@
 #include "ContentKind.h"
 #include "FuzzSupport.h"
 #include "PictureDecoding.h"
+#include "PictureFormat.h"
 #include "PictureHeaderSides.h"
 
 namespace {
@@ -21,14 +22,20 @@ constexpr int kFrames = 2;
 // AddressSanitizer sees a row shorter than its width.
 class CheckedPictures final : public PictureReceiver {
  public:
-  explicit CheckedPictures(std::optional<PictureSides> sides) : sides_(sides) {}
+  CheckedPictures(std::optional<PictureSides> sides, PictureFormat format)
+      : sides_(sides), format_(format) {}
 
   void Begin(uint32_t width, uint32_t height, Orientation) override {
     FUZZ_CHECK(width > 0 && height > 0);
     FUZZ_CHECK(uint64_t{width} * height <= kLargestPicturePixels);
-    // A header that declares sides declares those of what is decoded, or more (a JPEG may
-    // come out scaled down).
-    if (sides_) FUZZ_CHECK(sides_->width >= width && sides_->height >= height);
+    // A header that declares sides declares those of what is decoded, or more; a HEIF
+    // picture's may be those before or after a quarter turn.
+    if (sides_ && format_ == PictureFormat::Heif) {
+      FUZZ_CHECK(std::max(sides_->width, sides_->height) >= std::max(width, height) &&
+                 std::min(sides_->width, sides_->height) >= std::min(width, height));
+    } else if (sides_) {
+      FUZZ_CHECK(sides_->width >= width && sides_->height >= height);
+    }
     width_ = width;
     height_ = height;
     rows_ = 0;
@@ -48,6 +55,7 @@ class CheckedPictures final : public PictureReceiver {
 
  private:
   std::optional<PictureSides> sides_;
+  PictureFormat format_;
   uint32_t width_ = 0;
   uint32_t height_ = 0;
   uint32_t rows_ = 0;
@@ -59,7 +67,7 @@ class CheckedPictures final : public PictureReceiver {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::span<const uint8_t> bytes(data, size);
   const ContentKind kind = SniffContent(bytes.first(std::min(size, kContentSniffBytes)));
-  CheckedPictures pictures(SidesFromPictureHeader(bytes));
+  CheckedPictures pictures(SidesFromPictureHeader(bytes), PictureFormatOf(bytes));
   const DecodeOutcome outcome = DecodePicture(bytes, kFrames, pictures);
   FUZZ_CHECK(pictures.pictures <= kFrames);
   FUZZ_CHECK((outcome == DecodeOutcome::Decoded) == (pictures.pictures > 0));

@@ -13,8 +13,10 @@
 #include <tuple>
 #include <vector>
 
+#include "HeifEncoding.h"
 #include "HostileMedia.h"
 #include "OrdinaryScan.h"
+#include "PictureEncoding.h"
 #include "ProcessTable.h"
 #include "ScanProcess.h"
 #include "ScanRecords.h"
@@ -90,6 +92,12 @@ TEST(HostileMediaScanThreads, MoreThanTheAddressSpaceHoldsWalkAsManyAsItDoes) {
   EXPECT_TRUE(ChildProcesses(getpid()).empty());
 }
 
+// A small HEIF picture whose primary item claims `width` x `height`: refused from its boxes
+// when that is too many pixels, by libheif when the coded picture is not that size.
+std::vector<uint8_t> HeifDeclaring(HeifCodec codec, uint32_t width, uint32_t height) {
+  return WithDeclaredSides(EncodeHeif(BlockPattern(128, 96), codec), width, height);
+}
+
 std::vector<uint8_t> Mp4(const TempTree& tree, uint32_t samples) {
   return Mp4Declaring(tree.Path("scratch.mp4"), samples);
 }
@@ -111,6 +119,10 @@ const HostileCase kCases[] = {
      [](const TempTree&) { return WebpLosslessDeclaring(10000, 10000); }, "undecodable"},
     {"BmpOf30000Squared", "secret.jpg", [](const TempTree&) { return BmpDeclaring(30000, 30000); },
      "too_big"},
+    {"HeicDeclaring60000Squared", "secret.jpg",
+     [](const TempTree&) { return HeifDeclaring(HeifCodec::Hevc, 60000, 60000); }, "too_big"},
+    {"AvifDeclaring10000Squared", "secret.jpg",
+     [](const TempTree&) { return HeifDeclaring(HeifCodec::Av1, 10000, 10000); }, "undecodable"},
     {"Mp4Of85MillionSamples", "secret.mp4",
      [](const TempTree& tree) { return Mp4(tree, 85'000'000); }, "undecodable"},
     {"JpegOfThousandsOfScans", "secret.jpg", [](const TempTree&) { return JpegTakingMinutes(); },

@@ -27,6 +27,39 @@ TEST_P(PictureHeaderSidesTest, ReadsTheSidesFromTheHeaderAlone) {
   EXPECT_EQ(sides->height, GetParam().height);
 }
 
+std::string Big32(uint32_t value) {
+  return {static_cast<char>(value >> 24), static_cast<char>(value >> 16),
+          static_cast<char>(value >> 8), static_cast<char>(value)};
+}
+
+std::string Box(const char* type, const std::string& body) {
+  return Big32(static_cast<uint32_t>(8 + body.size())) + type + body;
+}
+
+// A version and flags ahead of the body.
+std::string FullBox(const char* type, uint8_t version, uint8_t flags, const std::string& body) {
+  return Box(type,
+             std::string{static_cast<char>(version), '\0', '\0', static_cast<char>(flags)} + body);
+}
+
+// A HEIF file's start: the primary item `primary`, its sides in the second property (after an
+// unrelated one) given to `item`, by 8- or 16-bit property numbers.
+std::string HeifStart(uint16_t primary, uint16_t item, bool longNumbers) {
+  const std::string ftyp = Box("ftyp", std::string("heic\0\0\0\0mif1heic", 16));
+  const std::string ipco = Box(
+      "ipco", Box("pixi", std::string(4, '\0')) + FullBox("ispe", 0, 0, Big32(6000) + Big32(4000)));
+  const std::string number = longNumbers ? std::string("\x80\x02", 2) : std::string("\x82", 1);
+  const std::string entry =
+      std::string{static_cast<char>(item >> 8), static_cast<char>(item), static_cast<char>(2)} +
+      (longNumbers ? std::string("\x00\x01", 2) : std::string("\x01", 1)) + number;
+  const std::string ipma = FullBox("ipma", 0, longNumbers ? 1 : 0, Big32(1) + entry);
+  const std::string pitm = FullBox(
+      "pitm", 0, 0, std::string{static_cast<char>(primary >> 8), static_cast<char>(primary)});
+  return ftyp +
+         FullBox("meta", 0, 0,
+                 FullBox("hdlr", 0, 0, std::string(20, '\0')) + pitm + Box("iprp", ipco + ipma));
+}
+
 const std::string kPngSignature("\x89PNG\r\n\x1A\n", 8);
 const std::string kIhdrLength("\0\0\0\x0D", 4);
 
@@ -72,6 +105,11 @@ INSTANTIATE_TEST_SUITE_P(
                    std::string("BM", 2) + std::string(12, '\0') +
                        std::string("\x28\0\0\0\0\0\0\0\x10\0\0\0", 12),
                    false, 0, 0},
+        HeaderCase{"HeifPrimaryItem", HeifStart(1, 1, false), true, 6000, 4000},
+        HeaderCase{"HeifSixteenBitPropertyNumbers", HeifStart(7, 7, true), true, 6000, 4000},
+        HeaderCase{"HeifSidesOfAnotherItem", HeifStart(1, 2, false), false, 0, 0},
+        HeaderCase{"HeifCutInsideItsProperties", HeifStart(1, 1, false).substr(0, 120), false, 0,
+                   0},
         HeaderCase{"Empty", "", false, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -58,16 +58,17 @@ int LargestCentreError(const RgbPicture& picture, bool gray) {
   return largest;
 }
 
-// Whether WIC has a WebP decoder here: Windows has one with the WebP picture extension, which
-// Windows 10 and later install; Wine 8 has none.
-bool SystemDecodesWebP() {
+// Whether WIC has a decoder for `container` here: Windows has one for WebP with the WebP
+// picture extension, which Windows 10 and later install, and one for HEIF with the HEIF
+// extension; Wine 8 has neither.
+bool SystemDecodes(const GUID& container) {
   CoInitializeEx(nullptr, COINIT_MULTITHREADED);
   IWICImagingFactory* factory = nullptr;
   IWICBitmapDecoder* decoder = nullptr;
   const bool found =
       SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
                                  IID_IWICImagingFactory, reinterpret_cast<void**>(&factory))) &&
-      SUCCEEDED(factory->CreateDecoder(GUID_ContainerFormatWebp, nullptr, &decoder));
+      SUCCEEDED(factory->CreateDecoder(container, nullptr, &decoder));
   if (decoder != nullptr) decoder->Release();
   if (factory != nullptr) factory->Release();
   CoUninitialize();
@@ -86,7 +87,8 @@ class ExactPictureTest : public ::testing::TestWithParam<ExactCase> {};
 // asks; R, G, B in that order; alpha dropped without touching the colours; of an animated GIF,
 // the frame shown at the middle of its running time.
 TEST_P(ExactPictureTest, GivesEveryPixelAsStored) {
-  if (GetParam().webP && !SystemDecodesWebP()) GTEST_SKIP() << "this system has no WebP decoder";
+  if (GetParam().webP && !SystemDecodes(GUID_ContainerFormatWebp))
+    GTEST_SKIP() << "this system has no WebP decoder";
   for (const uint32_t leastSide : {1u, 64u, 224u}) {
     RgbPicture picture;
     ASSERT_EQ(DecodePicture(ReadFixture(GetParam().file), picture), DecodeOutcome::Decoded);
@@ -208,6 +210,32 @@ TEST(PictureDecodingTest, GivesAnAnimatedGifsFramesComposited) {
   for (const uint32_t x : {4u, 30u, 60u, 90u})
     EXPECT_EQ(PixelAt(frames.pictures[2], x, 60), QuadrantColour(frames.pictures[2], x, 60));
 }
+
+class HeifPictureTest : public ::testing::TestWithParam<const char*> {};
+
+// HEIC and AVIF go to WIC's HEIF decoder where there is one; without it they are counted as
+// having no decoder, never as broken files.
+TEST_P(HeifPictureTest, IsDecodedOnlyWhereTheSystemHasADecoder) {
+  RgbPicture picture;
+  const DecodeOutcome outcome = DecodePicture(ReadFixture(GetParam()), picture);
+  if (!SystemDecodes(GUID_ContainerFormatHeif)) {
+    EXPECT_EQ(outcome, DecodeOutcome::NoDecoder);
+    EXPECT_TRUE(picture.rgb.empty());
+    return;
+  }
+  // The AV1 extension may still be missing beside the HEIF one.
+  if (outcome == DecodeOutcome::NoDecoder) GTEST_SKIP() << "no decoder for this coding";
+  ASSERT_EQ(outcome, DecodeOutcome::Decoded);
+  ASSERT_EQ(picture.width, 96u);
+  ASSERT_EQ(picture.height, 80u);
+  EXPECT_LE(LargestCentreError(picture, false), 12);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codings, HeifPictureTest,
+                         ::testing::Values("quadrants-96x80.heic", "quadrants-96x80.avif"),
+                         [](const auto& info) {
+                           return std::string(info.index == 0 ? "Heic" : "Avif");
+                         });
 
 TEST(PictureDecodingTest, RefusesNoBytes) {
   RgbPicture picture;

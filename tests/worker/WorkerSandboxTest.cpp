@@ -3,15 +3,18 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "TempTree.h"
 #include "WorkerSandbox.h"
@@ -46,6 +49,22 @@ Result MakeAFile(const Held& held) {
 Result MakeANetworkSocket(const Held&) { return Refused(socket(AF_INET, SOCK_STREAM, 0)); }
 Result MakeALocalSocket(const Held&) { return Refused(socket(AF_UNIX, SOCK_STREAM, 0)); }
 Result StartAProcess(const Held&) { return Refused(fork()); }
+// posix_spawn shares the worker's memory with the child it makes (clone3, then clone with
+// CLONE_VM but not CLONE_THREAD): refused all the same.
+Result SpawnAProcess(const Held&) {
+  char* const argv[] = {const_cast<char*>("/bin/true"), nullptr};
+  pid_t child = 0;
+  const int error = posix_spawn(&child, argv[0], nullptr, nullptr, argv, environ);
+  if (error == 0) return kAllowed;
+  return error == EPERM ? kAsExpected : kOtherError;
+}
+// The picture codecs decode on threads of their own.
+Result StartAThread(const Held&) {
+  std::atomic<bool> ran = false;
+  std::thread thread([&] { ran = true; });
+  thread.join();
+  return ran ? kAsExpected : kOtherError;
+}
 // The program that started the worker sets its memory cap; the worker cannot lift it.
 Result RaiseItsMemoryCap(const Held&) {
   rlimit limit{};
@@ -125,6 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SandboxCase{"MakingANetworkSocketFails", MakeANetworkSocket, 0},
                       SandboxCase{"MakingALocalSocketFails", MakeALocalSocket, 0},
                       SandboxCase{"StartingAProcessFails", StartAProcess, 0},
+                      SandboxCase{"SpawningAProcessFails", SpawnAProcess, 0},
+                      SandboxCase{"StartingAThreadWorks", StartAThread, 0},
                       SandboxCase{"RaisingItsMemoryCapFails", RaiseItsMemoryCap, 0},
                       SandboxCase{"ReadingAnOpenFileWorks", ReadAnOpenFile, 0},
                       SandboxCase{"WritingAnOpenPipeWorks", WriteAnOpenPipe, 0},
