@@ -6,18 +6,17 @@
 
 namespace quillane {
 
-// Until each decoder hands its rows over as it makes them: the whole picture first.
+// JPEG and PNG hand their rows over as they decode them; the others make the whole picture
+// first.
 DecodeOutcome DecodePicture(std::span<const uint8_t> bytes, int /*frames*/,
                             PictureReceiver& receiver) {
   RgbPicture picture;
   DecodeOutcome outcome = DecodeOutcome::Undecodable;
   switch (PictureFormatOf(bytes)) {
     case PictureFormat::Jpeg:
-      outcome = DecodeJpeg(bytes, picture);
-      break;
+      return DecodeJpeg(bytes, receiver);
     case PictureFormat::Png:
-      outcome = DecodePng(bytes, picture);
-      break;
+      return DecodePng(bytes, receiver);
     case PictureFormat::Gif:
       outcome = DecodeGif(bytes, picture);
       break;

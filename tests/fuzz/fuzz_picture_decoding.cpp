@@ -20,12 +20,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   FUZZ_CHECK(kind == ContentKind::Picture);
-  // A header that declares sides declares those of what is decoded, or more (a JPEG comes out
-  // scaled down); a GIF's screen says nothing of its first frame's size.
+  // A header that declares sides declares those of what is decoded, or more; a GIF's screen
+  // says nothing of its first frame's size.
   if (sides && PictureFormatOf(bytes) != PictureFormat::Gif)
     FUZZ_CHECK(sides->width >= picture.width && sides->height >= picture.height);
   FUZZ_CHECK(picture.width > 0 && picture.height > 0);
   FUZZ_CHECK(uint64_t{picture.width} * picture.height <= kLargestPicturePixels);
   FUZZ_CHECK(picture.rgb.size() == size_t{picture.width} * picture.height * 3);
+  const auto orientation = static_cast<int>(picture.orientation);
+  FUZZ_CHECK(orientation >= 1 && orientation <= 8);
   return 0;
 }
