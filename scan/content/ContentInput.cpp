@@ -74,14 +74,12 @@ void ContentInputBuilder::Row(const uint8_t* rgb) {
   if (rowsSeen_ >= height_) return;
   const uint32_t y = rowsSeen_++;
   if (rowsMade_ == kSide) return;
-  // Output rows sample rows in order, each the one its predecessor's lower row was or later:
-  // a row neither of the next output row's two is needed by none.
+  // Output rows take their source rows in order, so a row that is neither of the next output
+  // row's two is needed by no output row.
   const Sample next = SampleAt(rowRatio_, rowsMade_, height_);
   if (y != next.low && y != next.high) return;
   std::swap(earlier_, latest_);
-  earlierIndex_ = latestIndex_;
   ResizeRow(rgb, latest_);
-  latestIndex_ = y;
   // Every output row whose lower source row this is: its upper one came with it or just before.
   while (rowsMade_ < kSide) {
     const Sample row = SampleAt(rowRatio_, rowsMade_, height_);

@@ -51,9 +51,8 @@ class ContentInputBuilder final : public PictureReceiver {
   std::vector<Sample> columns_;  // the same on every row: worked out once a picture
   uint32_t rowsSeen_ = 0;
   int rowsMade_ = 0;  // output rows made so far, in stored orientation
-  // The last two source rows the output needs, resized across, and which rows they are.
+  // The last two source rows the output needs, resized across.
   ResizedRow earlier_, latest_;
-  uint32_t earlierIndex_ = 0, latestIndex_ = 0;
   std::vector<float> stored_, upright_;
 };
 
