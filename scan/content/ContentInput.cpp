@@ -30,12 +30,10 @@ ContentInputBuilder::ContentInputBuilder(ContentInputSink sink)
       upright_(kContentInputValues) {}
 
 void ContentInputBuilder::Begin(uint32_t width, uint32_t height, Orientation orientation) {
-  width_ = width;
-  height_ = height;
+  height_ = width == 0 ? 0 : height;  // a picture without columns has no rows to take
   orientation_ = orientation;
   rowsSeen_ = 0;
   rowsMade_ = 0;
-  if (width == 0) height_ = 0;  // no rows to take
   if (height_ == 0) return;
   rowRatio_ = (height - 1.0) / (kSide - 1);
   const double columnRatio = (width - 1.0) / (kSide - 1);

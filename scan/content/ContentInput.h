@@ -44,7 +44,6 @@ class ContentInputBuilder final : public PictureReceiver {
   void MakeRow(const Sample& row, const ResizedRow& upper, const ResizedRow& lower);
 
   ContentInputSink sink_;
-  uint32_t width_ = 0;
   uint32_t height_ = 0;
   Orientation orientation_ = Orientation::TopLeft;
   double rowRatio_ = 0;
