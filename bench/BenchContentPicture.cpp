@@ -1,5 +1,5 @@
 // One picture file through the whole content check on one thread, as the scan does it: read,
-// decoded (a JPEG at the smallest DCT scale that keeps the network's side), prepared and
+// decoded at full size with each row resized into the network's input as it comes, and
 // classified. Prints the median of each step and of the whole over RUNS runs.
 #include <stdio.h>
 #include <stdlib.h>
@@ -10,8 +10,8 @@
 
 #include "BenchClock.h"
 #include "ContentBenchInput.h"
-#include "ContentInput.h"
 #include "ContentModel.h"
+#include "PictureHeaderSides.h"
 
 int main(int argc, char** argv) {
   using namespace quillane;
@@ -25,17 +25,15 @@ int main(int argc, char** argv) {
   const int runs = getenv("RUNS") ? atoi(getenv("RUNS")) : 15;
 
   std::vector<uint8_t> bytes;
-  RgbPicture picture;
   std::vector<float> input;
   DecodeOutcome outcome = DecodeOutcome::Decoded;
   bool read = true;
   // The steps in order; each one's wall times, and the sums of a run.
-  constexpr int kSteps = 4;
-  const char* names[kSteps] = {"read", "decode", "prepare", "classify"};
+  constexpr int kSteps = 3;
+  const char* names[kSteps] = {"read", "decode and prepare", "classify"};
   const std::function<void()> steps[kSteps] = {
       [&] { read = ReadWholeFile(argv[2], bytes); },
-      [&] { outcome = DecodePicture(bytes, picture); },
-      [&] { PrepareContentInput(picture, input); },
+      [&] { outcome = DecodeContentInput(bytes, input); },
       [&] { classifier.Classify(input.data()); },
   };
   std::vector<double> stepMs[kSteps], wholeWall, wholeCpu;
@@ -56,8 +54,9 @@ int main(int argc, char** argv) {
     wholeWall.push_back(whole.wallMs);
     wholeCpu.push_back(whole.cpuMs);
   }
-  printf("%s: %zu bytes, decoded at %ux%u; median of %d runs, one thread, %s\n", argv[2],
-         bytes.size(), picture.width, picture.height, runs,
+  const auto sides = SidesFromPictureHeader(bytes);
+  printf("%s: %zu bytes, %ux%u; median of %d runs, one thread, %s\n", argv[2], bytes.size(),
+         sides ? sides->width : 0, sides ? sides->height : 0, runs,
          std::string(ContentCpuLevelName(model->level())).c_str());
   printf(" ");
   for (int step = 0; step < kSteps; ++step) {

@@ -34,10 +34,15 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
 DecodeOutcome ReadContentInput(const std::string& path, std::vector<float>& input) {
   std::vector<uint8_t> bytes;
   if (!ReadWholeFile(path, bytes)) return DecodeOutcome::Undecodable;
-  RgbPicture picture;
-  const DecodeOutcome outcome = DecodePicture(bytes, picture);
-  if (outcome == DecodeOutcome::Decoded) PrepareContentInput(picture, input);
-  return outcome;
+  return DecodeContentInput(bytes, input);
+}
+
+DecodeOutcome DecodeContentInput(std::span<const uint8_t> bytes, std::vector<float>& input) {
+  ContentInputBuilder builder([&input](std::span<const float> values, const FramePosition&) {
+    input.assign(values.begin(), values.end());
+    return false;
+  });
+  return DecodePicture(bytes, 1, builder);
 }
 
 double Median(std::vector<double>& samples) {

@@ -34,11 +34,4 @@ DecodeOutcome DecodePicture(std::span<const uint8_t> bytes, RgbPicture& picture)
   return outcome;
 }
 
-bool HandOver(const RgbPicture& picture, const FramePosition& position, PictureReceiver& receiver) {
-  receiver.Begin(picture.width, picture.height, picture.orientation);
-  const size_t stride = size_t{picture.width} * 3;
-  for (uint32_t y = 0; y < picture.height; ++y) receiver.Row(picture.rgb.data() + y * stride);
-  return receiver.End(position);
-}
-
 }  // namespace quillane

@@ -6,11 +6,11 @@
 #include "PictureDecoding.h"
 
 // One decoder per format, each under DecodePicture's promises; DecodePicture picks one from
-// the first bytes.
+// the first bytes. Those that take a receiver hand their rows over as they decode them.
 namespace quillane {
 
-DecodeOutcome DecodeJpeg(std::span<const uint8_t> bytes, RgbPicture& picture);
-DecodeOutcome DecodePng(std::span<const uint8_t> bytes, RgbPicture& picture);
+DecodeOutcome DecodeJpeg(std::span<const uint8_t> bytes, PictureReceiver& receiver);
+DecodeOutcome DecodePng(std::span<const uint8_t> bytes, PictureReceiver& receiver);
 DecodeOutcome DecodeGif(std::span<const uint8_t> bytes, int frames, PictureReceiver& receiver);
 DecodeOutcome DecodeWebp(std::span<const uint8_t> bytes, int frames, PictureReceiver& receiver);
 // An animated WebP whose header declares a canvas of `width` x `height`.

@@ -8,17 +8,16 @@
 
 namespace quillane {
 
-// Until each decoder hands its rows over as it makes them: the whole picture first.
+// Each decoder hands its rows over as it makes them, but for BMP, which makes the whole
+// picture first.
 DecodeOutcome DecodePicture(std::span<const uint8_t> bytes, int frames, PictureReceiver& receiver) {
   RgbPicture picture;
   DecodeOutcome outcome = DecodeOutcome::Undecodable;
   switch (PictureFormatOf(bytes)) {
     case PictureFormat::Jpeg:
-      outcome = DecodeJpeg(bytes, picture);
-      break;
+      return DecodeJpeg(bytes, receiver);
     case PictureFormat::Png:
-      outcome = DecodePng(bytes, picture);
-      break;
+      return DecodePng(bytes, receiver);
     case PictureFormat::Gif:
       return DecodeGif(bytes, frames, receiver);
     case PictureFormat::WebP:

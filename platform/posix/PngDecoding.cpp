@@ -2,6 +2,7 @@
 
 #include <csetjmp>
 #include <cstring>
+#include <vector>
 
 #include "PictureDecoders.h"
 
@@ -26,8 +27,10 @@ void ReadFromMemory(png_structp png, png_bytep out, size_t length) {
 void IgnoreWarning(png_structp, png_const_charp) {}
 
 // Only trivially destructible objects live here: libpng's errors jump back over this frame's
-// setjmp. The picture's rows belong to the caller.
-DecodeOutcome ReadPng(png_structp png, png_infop info, MemoryReader& reader, RgbPicture& picture) {
+// setjmp. The row buffer and the interlaced picture belong to the caller.
+DecodeOutcome ReadPng(png_structp png, png_infop info, MemoryReader& reader,
+                      PictureReceiver& receiver, std::vector<uint8_t>& row,
+                      RgbPicture& interlaced) {
   if (setjmp(png_jmpbuf(png))) return DecodeOutcome::Undecodable;
   png_set_read_fn(png, &reader, ReadFromMemory);
   png_read_info(png, info);
@@ -46,25 +49,38 @@ DecodeOutcome ReadPng(png_structp png, png_infop info, MemoryReader& reader, Rgb
   png_set_gray_to_rgb(png);
   const int passes = png_set_interlace_handling(png);
   png_read_update_info(png, info);
-  if (png_get_rowbytes(png, info) != size_t{width} * 3) return DecodeOutcome::Undecodable;
-
-  picture.width = width;
-  picture.height = height;
   const size_t stride = size_t{width} * 3;
-  // Rows are added as the first pass reaches them, so a file that breaks off early never
-  // costs the memory of the size its header claims.
+  if (png_get_rowbytes(png, info) != stride) return DecodeOutcome::Undecodable;
+
+  if (passes == 1) {
+    // Each row is final as it is read: straight to the receiver.
+    row.resize(stride);
+    receiver.Begin(width, height, Orientation::TopLeft);
+    for (uint32_t y = 0; y < height; ++y) {
+      png_read_row(png, row.data(), nullptr);
+      receiver.Row(row.data());
+    }
+    receiver.End(FramePosition{});
+    return DecodeOutcome::Decoded;
+  }
+  // Interlaced rows fill in over seven passes: the whole picture first. Its rows are added as
+  // the first pass reaches them, so a file that breaks off early never costs the memory of the
+  // size its header claims.
+  interlaced.width = width;
+  interlaced.height = height;
   for (int pass = 0; pass < passes; ++pass) {
     for (uint32_t y = 0; y < height; ++y) {
-      if (pass == 0) picture.rgb.resize(picture.rgb.size() + stride);
-      png_read_row(png, picture.rgb.data() + y * stride, nullptr);
+      if (pass == 0) interlaced.rgb.resize(interlaced.rgb.size() + stride);
+      png_read_row(png, interlaced.rgb.data() + y * stride, nullptr);
     }
   }
+  HandOver(interlaced, FramePosition{}, receiver);
   return DecodeOutcome::Decoded;
 }
 
 }  // namespace
 
-DecodeOutcome DecodePng(std::span<const uint8_t> bytes, RgbPicture& picture) {
+DecodeOutcome DecodePng(std::span<const uint8_t> bytes, PictureReceiver& receiver) {
   png_structp png =
       png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, StopOnError, IgnoreWarning);
   if (png == nullptr) return DecodeOutcome::Undecodable;
@@ -74,7 +90,9 @@ DecodeOutcome DecodePng(std::span<const uint8_t> bytes, RgbPicture& picture) {
     return DecodeOutcome::Undecodable;
   }
   MemoryReader reader{bytes};
-  const DecodeOutcome outcome = ReadPng(png, info, reader, picture);
+  std::vector<uint8_t> row;
+  RgbPicture interlaced;
+  const DecodeOutcome outcome = ReadPng(png, info, reader, receiver, row, interlaced);
   png_destroy_read_struct(&png, &info, nullptr);
   return outcome;
 }

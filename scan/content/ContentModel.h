@@ -63,7 +63,7 @@ class ContentClassifier {
   ContentClassifier& operator=(const ContentClassifier&) = delete;
 
   // `input` holds kContentInputSide² pixels, rows from the top, R, G, B floats in 0..1 (what
-  // PrepareContentInput makes).
+  // ContentInputBuilder makes).
   ContentScores Classify(const float* input);
 
  private:

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ContentTestSupport.h"
+#include "TurnedPictures.h"
 
 namespace quillane {
 namespace {
@@ -48,6 +49,29 @@ TEST(ContentFidelity, ScoresMatchNsfwjs) {
     }
     std::printf("largest difference from nsfwjs at %s: %.3g\n",
                 std::string(ContentCpuLevelName(level)).c_str(), largestError);
+  }
+}
+
+// A picture stored turned, with the orientation that shows it upright, scores as the upright
+// picture does: the input is resized as stored and turned after, which changes only rounding.
+TEST(ContentFidelity, APictureStoredTurnedScoresAsUpright) {
+  std::string error;
+  const auto model = ContentModel::Load(kContentModelFile, error);
+  ASSERT_TRUE(model) << error;
+  ContentClassifier classifier(model);
+  for (const char* file : {"motorcycle-300x200.png", "rocket-90x160.png"}) {
+    RgbPicture upright;
+    std::vector<float> input;
+    ASSERT_TRUE(testing::FixtureInput(file, upright, input));
+    const ContentScores expected = classifier.Classify(input.data());
+    for (const testing::Turn& turn : testing::kTurns) {
+      PrepareContentInput(testing::StoredFor(upright, turn), input);
+      const ContentScores scores = classifier.Classify(input.data());
+      for (size_t c = 0; c < kContentClassCount; ++c)
+        EXPECT_NEAR(scores[c], expected[c], 2e-3)
+            << file << ", orientation " << static_cast<int>(turn.orientation) << ", "
+            << kContentClassNames[c];
+    }
   }
 }
 

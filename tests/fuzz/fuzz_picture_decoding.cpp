@@ -25,8 +25,10 @@ class CheckedPictures final : public PictureReceiver {
   CheckedPictures(std::optional<PictureSides> sides, PictureFormat format)
       : sides_(sides), format_(format) {}
 
-  void Begin(uint32_t width, uint32_t height, Orientation) override {
+  void Begin(uint32_t width, uint32_t height, Orientation orientation) override {
     FUZZ_CHECK(width > 0 && height > 0);
+    const auto turn = static_cast<int>(orientation);
+    FUZZ_CHECK(turn >= 1 && turn <= 8);
     FUZZ_CHECK(uint64_t{width} * height <= kLargestPicturePixels);
     // A header that declares sides declares those of what is decoded, or more; a HEIF
     // picture's may be those before or after a quarter turn.

@@ -135,7 +135,7 @@ class JpegFullSize : public testing::TestWithParam<FullSizeCase> {};
 TEST_P(JpegFullSize, DecodesEveryPixel) {
   const FullSizeCase& c = GetParam();
   RgbPicture picture;
-  ASSERT_EQ(Decode(EncodeJpeg(BlockPattern(c.width, c.height), 75), picture),
+  ASSERT_EQ(Decode(EncodeJpeg(BlockPattern(c.width, c.height), {.quality = 75}), picture),
             DecodeOutcome::Decoded);
   EXPECT_EQ(picture.width, c.width);
   EXPECT_EQ(picture.height, c.height);
@@ -147,6 +147,46 @@ INSTANTIATE_TEST_SUITE_P(Sizes, JpegFullSize,
                                          FullSizeCase{"WideAndLow", 1000, 300},
                                          FullSizeCase{"OddSides", 501, 461}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A JPEG's Exif orientation comes with its rows, which stay as stored; values Exif does not
+// define leave the picture upright.
+struct OrientationCase {
+  const char* name;
+  Bytes app1;
+  quillane::Orientation expected;
+};
+
+class JpegOrientation : public testing::TestWithParam<OrientationCase> {};
+
+TEST_P(JpegOrientation, IsReadFromItsExif) {
+  JpegOptions options;
+  options.app1 = GetParam().app1;
+  const Bytes jpeg = EncodeJpeg(kPattern, options);
+  RgbPicture picture;
+  ASSERT_EQ(Decode(jpeg, picture), DecodeOutcome::Decoded);
+  EXPECT_EQ(picture.orientation, GetParam().expected);
+  EXPECT_EQ(picture.width, kWidth);
+  EXPECT_TRUE(picture.rgb == DecodeJpegPlainly(jpeg).rgb);
+}
+
+using quillane::Orientation;
+INSTANTIATE_TEST_SUITE_P(
+    Tags, JpegOrientation,
+    testing::Values(
+        OrientationCase{"NoExif", {}, Orientation::TopLeft},
+        OrientationCase{"TopRight", ExifApp1WithOrientation(2), Orientation::TopRight},
+        OrientationCase{"BottomRightBigEndian", ExifApp1WithOrientation(3, true),
+                        Orientation::BottomRight},
+        OrientationCase{"BottomLeft", ExifApp1WithOrientation(4), Orientation::BottomLeft},
+        OrientationCase{"LeftTopBigEndian", ExifApp1WithOrientation(5, true), Orientation::LeftTop},
+        OrientationCase{"RightTop", ExifApp1WithOrientation(6), Orientation::RightTop},
+        OrientationCase{"RightBottom", ExifApp1WithOrientation(7), Orientation::RightBottom},
+        OrientationCase{"LeftBottomBigEndian", ExifApp1WithOrientation(8, true),
+                        Orientation::LeftBottom},
+        OrientationCase{"ZeroIsUpright", ExifApp1WithOrientation(0), Orientation::TopLeft},
+        OrientationCase{"NineIsUpright", ExifApp1WithOrientation(9), Orientation::TopLeft},
+        OrientationCase{"NotExif", Bytes{'h', 't', 't', 'p', ':', '/', '/'}, Orientation::TopLeft}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The side rules hold in every format, at the limit and on either side.
 struct SizeCase {
@@ -244,15 +284,34 @@ struct BadCase {
 
 class BadInput : public testing::TestWithParam<BadCase> {};
 
-TEST_P(BadInput, IsUndecodable) {
+// Counts the pictures a decoder says are whole.
+class EndCounter final : public quillane::PictureReceiver {
+ public:
+  void Begin(uint32_t, uint32_t, quillane::Orientation) override {}
+  void Row(const uint8_t*) override {}
+  bool End(const quillane::FramePosition&) override {
+    ++ends;
+    return true;
+  }
+  int ends = 0;
+};
+
+TEST_P(BadInput, IsUndecodableAndNoPictureEnds) {
+  const Bytes bytes = GetParam().bytes();
   RgbPicture picture;
-  EXPECT_EQ(Decode(GetParam().bytes(), picture), DecodeOutcome::Undecodable);
+  EXPECT_EQ(Decode(bytes, picture), DecodeOutcome::Undecodable);
   EXPECT_TRUE(picture.rgb.empty());
   EXPECT_EQ(picture.width, 0u);
+  // Rows that came before the break are no picture.
+  EndCounter counter;
+  EXPECT_EQ(DecodePicture(bytes, 1, counter), DecodeOutcome::Undecodable);
+  EXPECT_EQ(counter.ends, 0);
 }
 
 const Bytes kJpeg = EncodeJpeg(kPattern);
+const Bytes kProgressiveJpeg = EncodeJpeg(kPattern, {.progressive = true});
 const Bytes kPng = EncodePng(kPattern, PngLayout::Rgb);
+const Bytes kInterlacedPng = EncodePng(kPattern, PngLayout::RgbInterlaced);
 const Bytes kGif = EncodeGif(kPattern);
 const Bytes kWebpLossy = EncodeWebp(kPattern, false);
 const Bytes kWebpLossless = EncodeWebp(kPattern, true);
@@ -273,6 +332,7 @@ INSTANTIATE_TEST_SUITE_P(
                   return Bytes{0xFF, 0xD8, 0xFF};
                 }},
         BadCase{"TruncatedJpeg", [] { return Truncated(kJpeg); }},
+        BadCase{"TruncatedProgressiveJpeg", [] { return Truncated(kProgressiveJpeg); }},
         BadCase{"JpegCutEarlyInItsScanWithItsEndMarker",
                 [] { return JpegCutInItsScan(kJpeg, 0.1); }},
         BadCase{"JpegCutHalfwayInItsScanWithItsEndMarker",
@@ -284,6 +344,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"JpegWithoutItsFrameHeader",
                 [] { return With(kJpeg, JpegFrameHeader(kJpeg) - 1, {0xFE}); }},
         BadCase{"TruncatedPng", [] { return Truncated(kPng); }},
+        BadCase{"TruncatedInterlacedPng", [] { return Truncated(kInterlacedPng); }},
         BadCase{"PngWithAWrongChecksumInItsData",
                 [] {
                   return With(kPng, Find(kPng, {'I', 'D', 'A', 'T'}) + 10, {0x55, 0xAA});

@@ -122,7 +122,21 @@ std::vector<uint8_t> EncodePng(const RgbPicture& picture, PngLayout layout) {
   return out;
 }
 
-std::vector<uint8_t> EncodeJpeg(const RgbPicture& picture, int quality) {
+RgbPicture DetailPattern(uint32_t width, uint32_t height) {
+  RgbPicture picture{width, height, std::vector<uint8_t>(size_t{width} * height * 3)};
+  uint8_t* out = picture.rgb.data();
+  for (uint32_t y = 0; y < height; ++y) {
+    for (uint32_t x = 0; x < width; ++x, out += 3) {
+      const bool line = (x * 7 + y * 3) % 23 == 0;
+      out[0] = static_cast<uint8_t>(line ? 255 : x * 255 / width);
+      out[1] = static_cast<uint8_t>(line ? 0 : y * 255 / height);
+      out[2] = static_cast<uint8_t>((x ^ y) & 0xFF);
+    }
+  }
+  return picture;
+}
+
+std::vector<uint8_t> EncodeJpeg(const RgbPicture& picture, const JpegOptions& options) {
   jpeg_compress_struct info{};
   jpeg_error_mgr errors{};
   info.err = jpeg_std_error(&errors);
@@ -135,8 +149,17 @@ std::vector<uint8_t> EncodeJpeg(const RgbPicture& picture, int quality) {
   info.input_components = 3;
   info.in_color_space = JCS_RGB;
   jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, quality, TRUE);
+  jpeg_set_quality(&info, options.quality, TRUE);
+  // Luma's sampling factors against chroma's (1x1): 2x2 halves chroma both ways.
+  const int lumaFactor = options.chroma == ChromaSampling::Half ? 2 : 1;
+  info.comp_info[0].h_samp_factor = lumaFactor;
+  info.comp_info[0].v_samp_factor = lumaFactor;
+  if (options.progressive) jpeg_simple_progression(&info);
+  info.restart_in_rows = options.restartRows;
   jpeg_start_compress(&info, TRUE);
+  if (!options.app1.empty())
+    jpeg_write_marker(&info, JPEG_APP0 + 1, options.app1.data(),
+                      static_cast<unsigned>(options.app1.size()));
   while (info.next_scanline < info.image_height) {
     JSAMPROW row =
         const_cast<uint8_t*>(&picture.rgb[size_t{info.next_scanline} * picture.width * 3]);
@@ -147,6 +170,49 @@ std::vector<uint8_t> EncodeJpeg(const RgbPicture& picture, int quality) {
   std::vector<uint8_t> out(buffer, buffer + size);
   free(buffer);
   return out;
+}
+
+std::vector<uint8_t> ExifApp1WithOrientation(uint16_t value, bool bigEndian) {
+  // 16 bits, then 32, in the block's byte order.
+  std::vector<uint8_t> out = {'E', 'x', 'i', 'f', 0, 0};
+  const auto put = [&](uint32_t number, int bytes) {
+    for (int i = 0; i < bytes; ++i) {
+      const int shift = 8 * (bigEndian ? bytes - 1 - i : i);
+      out.push_back(static_cast<uint8_t>(number >> shift));
+    }
+  };
+  out.push_back(bigEndian ? 'M' : 'I');
+  out.push_back(bigEndian ? 'M' : 'I');
+  put(42, 2);
+  put(8, 4);  // the first directory, just after the header
+  put(1, 2);  // one entry: Orientation, one SHORT, held in the entry
+  put(0x0112, 2);
+  put(3, 2);
+  put(1, 4);
+  put(value, 2);
+  put(0, 2);
+  put(0, 4);  // no next directory
+  return out;
+}
+
+RgbPicture DecodeJpegPlainly(const std::vector<uint8_t>& jpeg) {
+  jpeg_decompress_struct info{};
+  jpeg_error_mgr errors{};
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, jpeg.data(), jpeg.size());
+  jpeg_read_header(&info, TRUE);
+  info.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&info);
+  RgbPicture picture{info.output_width, info.output_height,
+                     std::vector<uint8_t>(size_t{info.output_width} * info.output_height * 3)};
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW row = &picture.rgb[size_t{info.output_scanline} * picture.width * 3];
+    jpeg_read_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  return picture;
 }
 
 namespace {

@@ -1,5 +1,6 @@
 // The Windows Imaging Component's decoding on pictures whose pixels are known: four plain colour
-// blocks (make-pictures.py), in every format read, scaled and not, and the files it must refuse.
+// blocks (make-pictures.py), in every format read, always at full size, and the files it must
+// refuse.
 #include <windows.h>
 #include <gtest/gtest.h>
 #include <objbase.h>
@@ -83,22 +84,20 @@ struct ExactCase {
 
 class ExactPictureTest : public ::testing::TestWithParam<ExactCase> {};
 
-// Lossless pictures within the limits come out as stored, every pixel, whatever `leastSide`
-// asks; R, G, B in that order; alpha dropped without touching the colours; of an animated GIF,
-// the frame shown at the middle of its running time.
+// Lossless pictures within the limits come out as stored, every pixel; R, G, B in that order;
+// alpha dropped without touching the colours; of an animated GIF, the frame shown at the
+// middle of its running time.
 TEST_P(ExactPictureTest, GivesEveryPixelAsStored) {
   if (GetParam().webP && !SystemDecodes(GUID_ContainerFormatWebp))
     GTEST_SKIP() << "this system has no WebP decoder";
-  for (const uint32_t leastSide : {1u, 64u, 224u}) {
-    RgbPicture picture;
-    ASSERT_EQ(DecodePicture(ReadFixture(GetParam().file), picture), DecodeOutcome::Decoded);
-    ASSERT_EQ(picture.width, 96u);
-    ASSERT_EQ(picture.height, 80u);
-    ASSERT_EQ(picture.rgb.size(), 96u * 80u * 3u);
-    for (uint32_t y = 0; y < picture.height; ++y)
-      for (uint32_t x = 0; x < picture.width; ++x)
-        ASSERT_EQ(PixelAt(picture, x, y), QuadrantColour(picture, x, y)) << x << "," << y;
-  }
+  RgbPicture picture;
+  ASSERT_EQ(DecodePicture(ReadFixture(GetParam().file), picture), DecodeOutcome::Decoded);
+  ASSERT_EQ(picture.width, 96u);
+  ASSERT_EQ(picture.height, 80u);
+  ASSERT_EQ(picture.rgb.size(), 96u * 80u * 3u);
+  for (uint32_t y = 0; y < picture.height; ++y)
+    for (uint32_t x = 0; x < picture.width; ++x)
+      ASSERT_EQ(PixelAt(picture, x, y), QuadrantColour(picture, x, y)) << x << "," << y;
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ExactPictureTest,
@@ -109,49 +108,94 @@ INSTANTIATE_TEST_SUITE_P(Formats, ExactPictureTest,
                                            ExactCase{"GifMiddleFrame", "animation-96x80.gif"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-struct ScaledCase {
+struct FullSizeCase {
   const char* name;
   const char* file;
-  uint32_t width;  // as stored
+  uint32_t width;
   uint32_t height;
-  uint32_t leastSide;
   bool gray;
   int tolerance;  // on each channel of a block's centre
 };
 
-class ScaledPictureTest : public ::testing::TestWithParam<ScaledCase> {};
+class FullSizePictureTest : public ::testing::TestWithParam<FullSizeCase> {};
 
-// Large pictures may come out smaller, never with a side under `leastSide`, never larger than
-// stored, with the same shape and the same colours.
-TEST_P(ScaledPictureTest, KeepsTheLeastSideAndTheColours) {
-  const ScaledCase& test = GetParam();
+// Large pictures come out at their stored size, JPEGs too (no scaling in the decoder), with
+// their colours.
+TEST_P(FullSizePictureTest, KeepsEveryPixelAndTheColours) {
+  const FullSizeCase& test = GetParam();
   RgbPicture picture;
   ASSERT_EQ(DecodePicture(ReadFixture(test.file), picture), DecodeOutcome::Decoded);
-  EXPECT_GE(picture.width, std::min(test.leastSide, test.width));
-  EXPECT_GE(picture.height, std::min(test.leastSide, test.height));
-  EXPECT_LE(picture.width, test.width);
-  EXPECT_LE(picture.height, test.height);
-  EXPECT_NEAR(double(picture.width) / picture.height, double(test.width) / test.height, 0.01);
+  EXPECT_EQ(picture.width, test.width);
+  EXPECT_EQ(picture.height, test.height);
   ASSERT_EQ(picture.rgb.size(), size_t{picture.width} * picture.height * 3);
   EXPECT_LE(LargestCentreError(picture, test.gray), test.tolerance);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Sizes, ScaledPictureTest,
-    ::testing::Values(ScaledCase{"Jpeg", "quadrants-640x480.jpg", 640, 480, 224, false, 6},
-                      ScaledCase{"JpegWholeSize", "quadrants-640x480.jpg", 640, 480, 480, false, 6},
-                      ScaledCase{"JpegAskedLarger", "quadrants-640x480.jpg", 640, 480, 1000, false,
-                                 6},
-                      ScaledCase{"GrayJpeg", "quadrants-gray-640x480.jpg", 640, 480, 224, true, 6},
-                      ScaledCase{"HugePng", "quadrants-5000x4000.png", 5000, 4000, 224, false, 0}),
+    Sizes, FullSizePictureTest,
+    ::testing::Values(FullSizeCase{"Jpeg", "quadrants-640x480.jpg", 640, 480, false, 6},
+                      FullSizeCase{"GrayJpeg", "quadrants-gray-640x480.jpg", 640, 480, true, 6},
+                      FullSizeCase{"HugePng", "quadrants-5000x4000.png", 5000, 4000, false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A picture past the size where it is decoded whole comes out scaled, but not further than
-// needed: its short side under twice `leastSide`.
-TEST(PictureDecodingTest, ScalesAHugePictureNoFurtherThanNeeded) {
-  RgbPicture picture;
-  ASSERT_EQ(DecodePicture(ReadFixture("quadrants-5000x4000.png"), picture), DecodeOutcome::Decoded);
-  EXPECT_LT(picture.height, 2u * 224u);
+// The JPEG with an APP1 segment holding an Exif block whose one entry is Orientation = `value`
+// (little-endian), put just after the start marker.
+std::vector<uint8_t> JpegWithOrientation(uint16_t value) {
+  std::vector<uint8_t> jpeg = ReadFixture("quadrants-640x480.jpg");
+  const std::vector<uint8_t> segment = {0xFF,
+                                        0xE1,
+                                        0,
+                                        34,
+                                        'E',
+                                        'x',
+                                        'i',
+                                        'f',
+                                        0,
+                                        0,
+                                        'I',
+                                        'I',
+                                        42,
+                                        0,
+                                        8,
+                                        0,
+                                        0,
+                                        0,
+                                        1,
+                                        0,
+                                        0x12,
+                                        0x01,
+                                        3,
+                                        0,
+                                        1,
+                                        0,
+                                        0,
+                                        0,
+                                        static_cast<uint8_t>(value),
+                                        static_cast<uint8_t>(value >> 8),
+                                        0,
+                                        0,
+                                        0,
+                                        0,
+                                        0,
+                                        0};
+  jpeg.insert(jpeg.begin() + 2, segment.begin(), segment.end());
+  return jpeg;
+}
+
+// A JPEG's rows come as stored, with the orientation its Exif gives; values outside Exif's
+// leave it upright.
+TEST(PictureDecodingTest, ReadsAJpegsExifOrientation) {
+  RgbPicture plain;
+  ASSERT_EQ(DecodePicture(ReadFixture("quadrants-640x480.jpg"), plain), DecodeOutcome::Decoded);
+  EXPECT_EQ(plain.orientation, Orientation::TopLeft);
+  for (uint16_t value = 0; value <= 9; ++value) {
+    RgbPicture picture;
+    ASSERT_EQ(DecodePicture(JpegWithOrientation(value), picture), DecodeOutcome::Decoded);
+    EXPECT_EQ(picture.orientation,
+              value >= 1 && value <= 8 ? static_cast<Orientation>(value) : Orientation::TopLeft)
+        << value;
+    EXPECT_TRUE(picture.rgb == plain.rgb) << value;
+  }
 }
 
 struct RefusedCase {

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The Windows quillane-scan --content under Wine judges the same files as the Linux one, with
 # the same scores: within 1e-5 where both decoders give the same pixels (PNG, GIF, BMP), within
-# 2e-2 for JPEG, whose decoders may round differently.
+# 2e-2 for JPEG, whose decoders may round differently, and within 6e-2 for the large JPEGs made
+# here, decoded in full on both systems (one of them stored turned, with its Exif orientation).
+# Needs Debian's python3-pil and python3-skimage to make them.
 # Usage: content-agrees-with-linux.sh LINUX_SCAN WINDOWS_SCAN WINE_RUN WINE_PREFIX MODEL FIXTURES
 set -euo pipefail
 linux=$1 windows=$2 wine_run=$3 prefix=$4 model=$5 fixtures=$6
@@ -23,6 +25,31 @@ for picture in "$fixtures"/*.png "$fixtures"/../../../app/pictures/banner.jpg \
   cp "$picture" "f$n/inner/renamed$n-${picture##*.}.doc"
   folders+=("f$n")
 done
+# Two large JPEGs of python3-skimage's photographs, enlarged as a camera's would be: the cat
+# at 4000x2667 (baseline, 4:2:0), the coffee cup at 4200x2800 stored a quarter turned back
+# with the Exif orientation that shows it upright (progressive, 4:4:4).
+/usr/bin/python3 - "$PWD" <<'PY'
+import os, sys
+from PIL import Image
+import skimage
+data = os.path.join(os.path.dirname(skimage.__file__), "data")
+n = len([name for name in os.listdir(sys.argv[1]) if name.startswith("f")])
+def save(name, picture, **options):
+    global n
+    n += 1
+    folder = os.path.join(sys.argv[1], f"f{n}", "inner")
+    os.makedirs(folder)
+    picture.save(os.path.join(folder, f"{name}{n}-large-jpg.doc"), "JPEG", **options)
+with Image.open(os.path.join(data, "chelsea.png")) as cat:
+    save("cat", cat.convert("RGB").resize((4000, 2667), Image.BICUBIC), quality=90,
+         subsampling="4:2:0")
+with Image.open(os.path.join(data, "coffee.png")) as cup:
+    exif = Image.Exif()
+    exif[0x0112] = 6  # shown turned a quarter clockwise
+    stored = cup.convert("RGB").resize((4200, 2800), Image.BICUBIC).transpose(Image.ROTATE_90)
+    save("cup", stored, quality=85, subsampling="4:4:4", progressive=True, exif=exif.tobytes())
+PY
+for large in f*/inner/*-large-jpg.doc; do folders+=("${large%%/*}"); done
 # A 100x100 GIF cut off where its picture begins.
 printf 'GIF89a\x64\x00\x64\x00\x00\x00\x00,\x00' > "f1/inner/cut.gif"
 
@@ -51,7 +78,7 @@ for a, b in zip(linux, windows):
     for key in ("frame_index", "frame_seconds"):
         if a.get(key) != b.get(key):
             failures.append(f"{path} {key}: {a.get(key)} on Linux, {b.get(key)} on Windows")
-    tolerance = 2e-2 if "-jpg." in path else 1e-5
+    tolerance = 6e-2 if "-large-jpg." in path else 2e-2 if "-jpg." in path else 1e-5
     for name, p in a.get("classes", {}).items():
         if abs(p - b["classes"][name]) > tolerance:
             failures.append(f"{path} {name}: {p} on Linux, {b['classes'][name]} on Windows")

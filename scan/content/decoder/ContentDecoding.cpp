@@ -27,34 +27,12 @@ bool ReadWhole(ReadableFile& file, std::vector<uint8_t>& bytes, uint64_t limit) 
   return true;
 }
 
-// Makes the network's input of each picture a decoder hands over.
-class InputMaker final : public PictureReceiver {
- public:
-  explicit InputMaker(const ContentInputSink& input) : input_(input) {}
-
-  void Begin(uint32_t width, uint32_t height, Orientation orientation) override {
-    picture_ = RgbPicture{width, height, {}, orientation};
-  }
-  void Row(const uint8_t* rgb) override {
-    picture_.rgb.insert(picture_.rgb.end(), rgb, rgb + size_t{picture_.width} * 3);
-  }
-  bool End(const FramePosition& position) override {
-    PrepareContentInput(picture_, values_);
-    return input_(values_, position);
-  }
-
- private:
-  const ContentInputSink& input_;
-  RgbPicture picture_;
-  std::vector<float> values_;
-};
-
 DecodeOutcome DecodePictureFile(ReadableFile& file, int frames, const ContentInputSink& input) {
   std::vector<uint8_t> bytes;
   if (!ReadWhole(file, bytes, kLargestPictureFile)) return DecodeOutcome::Unreadable;
   if (bytes.size() > kLargestPictureFile) return DecodeOutcome::TooBig;
-  InputMaker maker(input);
-  return DecodePicture(bytes, frames, maker);
+  ContentInputBuilder builder(input);
+  return DecodePicture(bytes, frames, builder);
 }
 
 }  // namespace
@@ -63,10 +41,9 @@ DecodeOutcome DecodeForContent(ReadableFile& file, ContentKind kind, int frames,
                                const ContentInputSink& input) {
   if (file.OpenError() != 0 || !file.IsRegularFile()) return DecodeOutcome::Unreadable;
   if (kind == ContentKind::Picture) return DecodePictureFile(file, frames, input);
-  std::vector<float> values;
+  ContentInputBuilder builder(input);
   return ReadVideoFrames(file, frames, [&](const RgbPicture& frame, const FramePosition& where) {
-    PrepareContentInput(frame, values);
-    return input(values, where);
+    return HandOver(frame, where, builder);
   });
 }
 

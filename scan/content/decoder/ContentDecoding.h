@@ -1,16 +1,11 @@
 #pragma once
 
-#include <functional>
-#include <span>
-
+#include "ContentInput.h"
 #include "ContentKind.h"
 #include "PictureDecoding.h"
 #include "ReadableFile.h"
 
 namespace quillane {
-
-// What the network's input is handed to, with where its frame was; false stops the decoding.
-using ContentInputSink = std::function<bool(std::span<const float>, const FramePosition&)>;
 
 // Decodes the picture or video `file` with the system's decoders and hands the network's input
 // made of each picture or frame to `input` (up to `frames` of a video's frames, spread over its
