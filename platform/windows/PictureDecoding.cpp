@@ -55,8 +55,7 @@ DecodeOutcome Decode(std::span<const uint8_t> bytes, PictureReceiver& receiver) 
   // WIC reads WebP, HEIC and AVIF only through extensions a system may lack (Wine has none of
   // them): a file no decoder takes is then one this system cannot read, not a broken one. A
   // HEIF file any decoder refused is counted so too, as the extensions fail in several ways.
-  if (opened == WINCODEC_ERR_COMPONENTNOTFOUND ||
-      (format == PictureFormat::Heif && FAILED(opened)))
+  if (opened == WINCODEC_ERR_COMPONENTNOTFOUND || (format == PictureFormat::Heif && FAILED(opened)))
     return DecodeOutcome::NoDecoder;
   if (FAILED(opened) || FAILED(decoder->GetFrame(0, &frame)) ||
       FAILED(frame->GetSize(&width, &height)) || width == 0 || height == 0)
@@ -106,15 +105,17 @@ DecodeOutcome DecodePicture(std::span<const uint8_t> bytes, int /*frames*/,
                             PictureReceiver& receiver) {
   const ComForThisCall com;
   return Decode(bytes, receiver);
-DecodeOutcome DecodePicture(std::span<const uint8_t> bytes, int frames, PictureReceiver& receiver) {
-  // Until the rows are handed over as they are made: the whole picture first.
-  constexpr UINT kLeastSide = 224;
-  const ComForThisCall com;
-  if (PictureFormatOf(bytes) == PictureFormat::Gif) return DecodeGifFrames(bytes, frames, receiver);
-  RgbPicture picture;
-  const DecodeOutcome outcome = Decode(bytes, kLeastSide, picture);
-  if (outcome == DecodeOutcome::Decoded) HandOver(picture, FramePosition{}, receiver);
-  return outcome;
-}
+  DecodeOutcome DecodePicture(std::span<const uint8_t> bytes, int frames,
+                              PictureReceiver& receiver) {
+    // Until the rows are handed over as they are made: the whole picture first.
+    constexpr UINT kLeastSide = 224;
+    const ComForThisCall com;
+    if (PictureFormatOf(bytes) == PictureFormat::Gif)
+      return DecodeGifFrames(bytes, frames, receiver);
+    RgbPicture picture;
+    const DecodeOutcome outcome = Decode(bytes, kLeastSide, picture);
+    if (outcome == DecodeOutcome::Decoded) HandOver(picture, FramePosition{}, receiver);
+    return outcome;
+  }
 
 }  // namespace quillane
