@@ -101,21 +101,10 @@ DecodeOutcome Decode(std::span<const uint8_t> bytes, PictureReceiver& receiver) 
 
 }  // namespace
 
-DecodeOutcome DecodePicture(std::span<const uint8_t> bytes, int /*frames*/,
-                            PictureReceiver& receiver) {
+DecodeOutcome DecodePicture(std::span<const uint8_t> bytes, int frames, PictureReceiver& receiver) {
   const ComForThisCall com;
+  if (PictureFormatOf(bytes) == PictureFormat::Gif) return DecodeGifFrames(bytes, frames, receiver);
   return Decode(bytes, receiver);
-  DecodeOutcome DecodePicture(std::span<const uint8_t> bytes, int frames,
-                              PictureReceiver& receiver) {
-    // Until the rows are handed over as they are made: the whole picture first.
-    constexpr UINT kLeastSide = 224;
-    const ComForThisCall com;
-    if (PictureFormatOf(bytes) == PictureFormat::Gif)
-      return DecodeGifFrames(bytes, frames, receiver);
-    RgbPicture picture;
-    const DecodeOutcome outcome = Decode(bytes, kLeastSide, picture);
-    if (outcome == DecodeOutcome::Decoded) HandOver(picture, FramePosition{}, receiver);
-    return outcome;
-  }
+}
 
 }  // namespace quillane
