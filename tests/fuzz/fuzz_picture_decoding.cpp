@@ -18,6 +18,12 @@ using namespace quillane;
 // Enough for an animation to give more than one frame, its canvas kept between them.
 constexpr int kFrames = 2;
 
+// A header may declare any size up to the limit with a few bytes, and a legal size costs its
+// pixels in every frame's canvas: mutated headers would spend the run clearing memory. Those
+// sizes are decoded by the media tests; here, only up to this, and past the limit (refused
+// before anything is allocated).
+constexpr uint64_t kMostFuzzedPixels = 4'000'000;
+
 // Checks the pictures as they come; reads each row's first and last byte, so that
 // AddressSanitizer sees a row shorter than its width.
 class CheckedPictures final : public PictureReceiver {
@@ -69,7 +75,12 @@ class CheckedPictures final : public PictureReceiver {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::span<const uint8_t> bytes(data, size);
   const ContentKind kind = SniffContent(bytes.first(std::min(size, kContentSniffBytes)));
-  CheckedPictures pictures(SidesFromPictureHeader(bytes), PictureFormatOf(bytes));
+  const std::optional<PictureSides> sides = SidesFromPictureHeader(bytes);
+  if (sides) {
+    const uint64_t pixels = uint64_t{sides->width} * sides->height;
+    if (pixels > kMostFuzzedPixels && pixels <= kLargestPicturePixels) return 0;
+  }
+  CheckedPictures pictures(sides, PictureFormatOf(bytes));
   const DecodeOutcome outcome = DecodePicture(bytes, kFrames, pictures);
   FUZZ_CHECK(pictures.pictures <= kFrames);
   FUZZ_CHECK((outcome == DecodeOutcome::Decoded) == (pictures.pictures > 0));
