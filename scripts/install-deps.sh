@@ -14,7 +14,7 @@ packages=("$@")
   nlohmann-json3-dev libcli11-dev
   libeigen3-dev qemu-user
   libjpeg62-turbo-dev libpng-dev libgif-dev libwebp-dev
-  libheif-dev
+  libheif-dev libseccomp-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   fonts-noto-cjk
   xvfb xauth
