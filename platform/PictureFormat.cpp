@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <initializer_list>
+#include <iterator>
 
 namespace quillane {
 
@@ -26,20 +26,29 @@ uint32_t Big32(std::span<const uint8_t> bytes, size_t offset) {
          uint32_t{bytes[offset + 2]} << 8 | bytes[offset + 3];
 }
 
-bool AmongBrands(std::span<const uint8_t> bytes, size_t offset,
-                 std::initializer_list<const char*> brands) {
-  return std::any_of(brands.begin(), brands.end(),
-                     [&](const char* brand) { return StartsWith(bytes, offset, brand); });
+// A brand as the four bytes that name it, read big-endian.
+constexpr uint32_t Brand(const char (&name)[5]) {
+  return uint32_t(uint8_t(name[0])) << 24 | uint32_t(uint8_t(name[1])) << 16 |
+         uint32_t(uint8_t(name[2])) << 8 | uint8_t(name[3]);
 }
 
 // HEIF's brands for still pictures (HEVC-coded, the general one, AV1-coded) and for sequences
 // of them, whose primary picture is read.
-constexpr std::initializer_list<const char*> kPictureBrands = {
-    "heic", "heix", "heim", "heis", "mif1", "mif2", "avif", "msf1", "hevc", "hevx", "avis"};
+constexpr uint32_t kPictureBrands[] = {Brand("heic"), Brand("heix"), Brand("heim"), Brand("heis"),
+                                       Brand("mif1"), Brand("mif2"), Brand("avif"), Brand("msf1"),
+                                       Brand("hevc"), Brand("hevx"), Brand("avis")};
 // Brands that make a file a film whatever else it claims: an MP4 or QuickTime film may list a
 // picture brand too, for a cover picture in its metadata.
-constexpr std::initializer_list<const char*> kFilmBrands = {
-    "isom", "iso2", "mp41", "mp42", "qt  ", "M4V ", "avc1", "dash", "3gp4", "3gp5", "3gp6"};
+constexpr uint32_t kFilmBrands[] = {Brand("isom"), Brand("iso2"), Brand("mp41"), Brand("mp42"),
+                                    Brand("qt  "), Brand("M4V "), Brand("avc1"), Brand("dash"),
+                                    Brand("3gp4"), Brand("3gp5"), Brand("3gp6")};
+// Files list a handful of compatible brands; a box claiming more is read this far only.
+constexpr size_t kMostCompatibleBrands = 32;
+
+template <size_t N>
+bool Among(uint32_t brand, const uint32_t (&brands)[N]) {
+  return std::find(std::begin(brands), std::end(brands), brand) != std::end(brands);
+}
 
 // A HEIF file starts with its file-type box: size, "ftyp", major brand, minor version, then
 // compatible brands to the box's end. A picture when its major brand is a picture brand, or a
@@ -47,14 +56,17 @@ constexpr std::initializer_list<const char*> kFilmBrands = {
 bool IsHeif(std::span<const uint8_t> bytes) {
   constexpr size_t kBrands = 16;
   if (!StartsWith(bytes, 4, "ftyp") || bytes.size() < kBrands) return false;
-  const size_t end = std::min<size_t>(Big32(bytes, 0), bytes.size());
+  const size_t end =
+      std::min<size_t>({Big32(bytes, 0), bytes.size(), kBrands + 4 * kMostCompatibleBrands});
   if (end < kBrands) return false;
-  if (AmongBrands(bytes, 8, kPictureBrands)) return true;
-  if (AmongBrands(bytes, 8, kFilmBrands)) return false;
+  const uint32_t major = Big32(bytes, 8);
+  if (Among(major, kPictureBrands)) return true;
+  if (Among(major, kFilmBrands)) return false;
   bool picture = false;
   for (size_t at = kBrands; at + 4 <= end; at += 4) {
-    if (AmongBrands(bytes, at, kFilmBrands)) return false;
-    picture = picture || AmongBrands(bytes, at, kPictureBrands);
+    const uint32_t brand = Big32(bytes, at);
+    if (Among(brand, kFilmBrands)) return false;
+    picture = picture || Among(brand, kPictureBrands);
   }
   return picture;
 }
