@@ -2,6 +2,7 @@
 // of the test: it keeps reading and writing what it holds open, and loses the rest.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -14,7 +15,6 @@
 #include <cerrno>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "TempTree.h"
 #include "WorkerSandbox.h"
@@ -58,11 +58,21 @@ Result SpawnAProcess(const Held&) {
   if (error == 0) return kAllowed;
   return error == EPERM ? kAsExpected : kOtherError;
 }
-// The picture codecs decode on threads of their own.
+// The picture codecs decode on threads of their own, started as they start them: with
+// pthread_create (std::thread's own dispatch trips UBSan's type check, which cannot read the
+// executable in the sandbox).
 Result StartAThread(const Held&) {
   std::atomic<bool> ran = false;
-  std::thread thread([&] { ran = true; });
-  thread.join();
+  pthread_t thread{};
+  if (pthread_create(
+          &thread, nullptr,
+          [](void* flag) -> void* {
+            *static_cast<std::atomic<bool>*>(flag) = true;
+            return nullptr;
+          },
+          &ran) != 0)
+    return kOtherError;
+  pthread_join(thread, nullptr);
   return ran ? kAsExpected : kOtherError;
 }
 // The program that started the worker sets its memory cap; the worker cannot lift it.
