@@ -61,7 +61,9 @@ fuzz: deps
 
 # The whole test suite, window tests included, built with AddressSanitizer, LeakSanitizer and
 # UBSan (the asan preset). Test discovery and the keyword-file build run sanitized programs
-# too, so they get the same leak suppressions as the tests.
+# too, so they get the same leak suppressions as the tests. UBSan's vptr check is left out: it
+# probes memory through a pipe, which the decoder worker's sandbox refuses, and so takes every
+# virtual call there for one on a broken object.
 .PHONY: test-asan
 test-asan: deps
 	cmake --preset asan

@@ -2,7 +2,6 @@
 // of the test: it keeps reading and writing what it holds open, and loses the rest.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -15,6 +14,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "TempTree.h"
 #include "WorkerSandbox.h"
@@ -58,21 +58,11 @@ Result SpawnAProcess(const Held&) {
   if (error == 0) return kAllowed;
   return error == EPERM ? kAsExpected : kOtherError;
 }
-// The picture codecs decode on threads of their own, started as they start them: with
-// pthread_create (std::thread's own dispatch trips UBSan's type check, which cannot read the
-// executable in the sandbox).
+// The picture codecs decode on threads of their own.
 Result StartAThread(const Held&) {
   std::atomic<bool> ran = false;
-  pthread_t thread{};
-  if (pthread_create(
-          &thread, nullptr,
-          [](void* flag) -> void* {
-            *static_cast<std::atomic<bool>*>(flag) = true;
-            return nullptr;
-          },
-          &ran) != 0)
-    return kOtherError;
-  pthread_join(thread, nullptr);
+  std::thread thread([&] { ran = true; });
+  thread.join();
   return ran ? kAsExpected : kOtherError;
 }
 // The program that started the worker sets its memory cap; the worker cannot lift it.
