@@ -12,6 +12,7 @@
 #include "AnimationTimeline.h"
 #include "ComPointer.h"
 #include "PictureHeaderSides.h"
+#include "WicDecoder.h"
 
 namespace quillane {
 namespace {
@@ -103,20 +104,9 @@ DecodeOutcome DecodeGifFrames(std::span<const uint8_t> bytes, int frames,
       size != DecodeOutcome::Decoded)
     return size;
 
-  ComPointer<IWICImagingFactory> factory;
-  ComPointer<IWICStream> stream;
-  ComPointer<IWICBitmapDecoder> decoder;
+  WicDecoder wic;
   UINT count = 0;
-  // WIC reads the stream and never writes it.
-  if (bytes.size() > MAXDWORD ||
-      FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                              IID_IWICImagingFactory, reinterpret_cast<void**>(&factory))) ||
-      FAILED(factory->CreateStream(&stream)) ||
-      FAILED(stream->InitializeFromMemory(const_cast<BYTE*>(bytes.data()),
-                                          static_cast<DWORD>(bytes.size()))) ||
-      FAILED(factory->CreateDecoderFromStream(stream.pointer, nullptr,
-                                              WICDecodeMetadataCacheOnDemand, &decoder)) ||
-      FAILED(decoder->GetFrameCount(&count)))
+  if (FAILED(OpenWicDecoder(bytes, wic)) || FAILED(wic.decoder->GetFrameCount(&count)))
     return DecodeOutcome::Undecodable;
 
   // The frames' places and times first, as far as the bounds; then the frames drawn in order
@@ -127,7 +117,7 @@ DecodeOutcome DecodeGifFrames(std::span<const uint8_t> bytes, int frames,
   for (UINT i = 0; i < count; ++i) {
     ComPointer<IWICBitmapFrameDecode> frame;
     FrameInfo info;
-    if (FAILED(decoder->GetFrame(i, &frame)) || !ReadFrameInfo(frame.pointer, info)) break;
+    if (FAILED(wic.decoder->GetFrame(i, &frame)) || !ReadFrameInfo(frame.pointer, info)) break;
     const uint64_t pixels = uint64_t{info.area.width} * info.area.height;
     tooBig = infos.empty() && pixels > kLargestPicturePixels;
     if (tooBig || pixels > kLargestPicturePixels || !timeline.Admits(pixels)) break;
@@ -142,8 +132,8 @@ DecodeOutcome DecodeGifFrames(std::span<const uint8_t> bytes, int frames,
   for (const AnimationTimeline::Pick& pick : timeline.Picks(frames)) {
     for (; next <= pick.index; ++next) {
       ComPointer<IWICBitmapFrameDecode> frame;
-      if (FAILED(decoder->GetFrame(next, &frame)) ||
-          !DrawFrame(factory.pointer, frame.pointer, infos[next], canvas))
+      if (FAILED(wic.decoder->GetFrame(next, &frame)) ||
+          !DrawFrame(wic.factory.pointer, frame.pointer, infos[next], canvas))
         return handed ? DecodeOutcome::Decoded : DecodeOutcome::Undecodable;
     }
     handed = true;

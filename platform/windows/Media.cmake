@@ -7,6 +7,7 @@ add_library(quillane_media STATIC
   AnimationTimeline.cpp
   windows/FileStream.cpp
   windows/GifFrames.cpp
+  windows/WicDecoder.cpp
   windows/Nv12Pixels.cpp
   windows/PictureDecoding.cpp
   PictureReceiving.cpp

@@ -13,6 +13,7 @@
 #include "GifFrames.h"
 #include "PictureFormat.h"
 #include "PictureHeaderSides.h"
+#include "WicDecoder.h"
 
 namespace quillane {
 namespace {
@@ -36,28 +37,17 @@ DecodeOutcome Decode(std::span<const uint8_t> bytes, PictureReceiver& receiver) 
     if (outcome != DecodeOutcome::Decoded) return outcome;
   }
 
-  ComPointer<IWICImagingFactory> factory;
-  ComPointer<IWICStream> stream;
-  ComPointer<IWICBitmapDecoder> decoder;
+  WicDecoder wic;
   ComPointer<IWICBitmapFrameDecode> frame;
   UINT width = 0;
   UINT height = 0;
-  // WIC reads the stream and never writes it.
-  if (bytes.size() > MAXDWORD ||
-      FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                              IID_IWICImagingFactory, reinterpret_cast<void**>(&factory))) ||
-      FAILED(factory->CreateStream(&stream)) ||
-      FAILED(stream->InitializeFromMemory(const_cast<BYTE*>(bytes.data()),
-                                          static_cast<DWORD>(bytes.size()))))
-    return DecodeOutcome::Undecodable;
-  const HRESULT opened = factory->CreateDecoderFromStream(stream.pointer, nullptr,
-                                                          WICDecodeMetadataCacheOnDemand, &decoder);
+  const HRESULT opened = OpenWicDecoder(bytes, wic);
   // WIC reads WebP, HEIC and AVIF only through extensions a system may lack (Wine has none of
   // them): a file no decoder takes is then one this system cannot read, not a broken one. A
   // HEIF file any decoder refused is counted so too, as the extensions fail in several ways.
   if (opened == WINCODEC_ERR_COMPONENTNOTFOUND || (format == PictureFormat::Heif && FAILED(opened)))
     return DecodeOutcome::NoDecoder;
-  if (FAILED(opened) || FAILED(decoder->GetFrame(0, &frame)) ||
+  if (FAILED(opened) || FAILED(wic.decoder->GetFrame(0, &frame)) ||
       FAILED(frame->GetSize(&width, &height)) || width == 0 || height == 0)
     return DecodeOutcome::Undecodable;
   if (const DecodeOutcome outcome = PictureSizeOutcome(width, height);
@@ -70,7 +60,7 @@ DecodeOutcome Decode(std::span<const uint8_t> bytes, PictureReceiver& receiver) 
   // indexed or gray pixels). Taken a band of rows at a time and handed over as R, G, B rows;
   // the alpha channel is dropped, never blended with a background.
   ComPointer<IWICFormatConverter> converter;
-  if (FAILED(factory->CreateFormatConverter(&converter)) ||
+  if (FAILED(wic.factory->CreateFormatConverter(&converter)) ||
       FAILED(converter->Initialize(frame.pointer, GUID_WICPixelFormat32bppBGRA,
                                    WICBitmapDitherTypeNone, nullptr, 0.0,
                                    WICBitmapPaletteTypeCustom)))
