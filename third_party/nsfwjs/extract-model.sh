@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Re-extracts the picture classifier kept here from the nsfwjs npm package: the package ships
-# its MobileNetV2 model as two JavaScript modules (the layers model and one base64 weights
-# shard), which become model.json and the plain binary shard it names. The tarball's sha256
+# Re-extracts the picture classifiers kept here from the nsfwjs npm package: the package ships
+# each model as JavaScript modules (the model and its base64 weights shards), which become
+# model.json and the plain binary shards it names: the small MobileNetV2 (a layers model) here,
+# the midsized one (a graph model) in mid/. The tarball's sha256
 # must match PACKAGE, so the files here are exactly the published ones.
 #   third_party/nsfwjs/extract-model.sh [nsfwjs-VERSION.tgz]   (without it: npm pack)
 set -euo pipefail
@@ -22,16 +23,22 @@ if [ "$actual" != "$expected" ]; then
   exit 1
 fi
 tar -xzf "$work/package.tgz" -C "$work"
-models="$work/package/dist/models/mobilenet_v2"
-node -e '
-  const fs = require("fs");
-  const [models, out] = process.argv.slice(1);
-  const model = require(models + "/model.min.js");
-  const shard = require(models + "/group1-shard1of1.min.js");
-  const paths = model.weightsManifest.flatMap((group) => group.paths);
-  if (paths.length !== 1) throw new Error("expected one weights shard, found " + paths.length);
-  fs.writeFileSync(out + "/model.json", JSON.stringify(model));
-  fs.writeFileSync(out + "/" + paths[0], Buffer.from(shard, "base64"));
-' "$models" "$here"
+# Each model module becomes model.json and the binary shards its manifest names, in `into`.
+extract() {
+  local models="$work/package/dist/models/$1" into="$2"
+  mkdir -p "$into"
+  node -e '
+    const fs = require("fs");
+    const [models, out] = process.argv.slice(1);
+    const model = require(models + "/model.min.js");
+    fs.writeFileSync(out + "/model.json", JSON.stringify(model));
+    for (const name of model.weightsManifest.flatMap((group) => group.paths)) {
+      const shard = require(models + "/" + name + ".min.js");
+      fs.writeFileSync(out + "/" + name, Buffer.from(shard, "base64"));
+    }
+  ' "$models" "$into"
+}
+extract mobilenet_v2 "$here"
+extract mobilenet_v2_mid "$here/mid"
 cp "$work/package/LICENSE" "$here/LICENSE"
 echo "extracted nsfwjs $version into $here"
