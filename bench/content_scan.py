@@ -1,20 +1,21 @@
 #!/usr/bin/python3
 """`quillane-scan --content` on a folder of ordinary pictures with one job and with two, beside
-the same check in one process.
+the same check in one process, and with the second opinion against the small network alone.
 
 Usage: content_scan.py SCAN IN_PROCESS MODEL_JSON WORK_DIR
 Makes (once, into WORK_DIR) a folder of COUNT pictures from the wallpaper and sample-data
 packages of false_positives.py, each fitted into 1920x1080 and kept as a JPEG (as photos
 usually are), with a few kept as PNG. Runs, for N = 1 and 2, `quillane-scan --content --jobs N`
-on it (decoding in its worker processes) and IN_PROCESS (quillane_bench_content_in_process:
-the same decoders and classifier in its own N threads), all four in turn, RUNS times (default
+on it with the small network alone and with the default second opinion (decoding in its
+worker processes), and IN_PROCESS (quillane_bench_content_in_process: the same decoders and
+the small network in its own N threads), all six in turn, RUNS times (default
 5; each round, when QUIET_WAIT is given, after waiting up to that many seconds for the machine
 to be idle), after one run of each that also shows both found the same. Prints the median wall
 time, the pictures per second, the largest peak memory (of the scan's own process) and the
 processor time of each, with the processors the rest of the machine kept busy meanwhile,
 against the targets: the workers at most 5% slower than in-process (also over the rounds the
 rest of the machine left quiet), two jobs at least 1.8x the throughput of one, at most 120 MB
-with two. Needs Debian's python3-pil.
+with two, the second opinion within 10% of the small network's throughput. Needs Debian's python3-pil.
 """
 import multiprocessing
 import os
@@ -38,6 +39,7 @@ SPEEDUP_TARGET = 1.8
 WORKERS_TARGET = 1.05  # the workers' time against the in-process check's
 QUIET = 0.1  # processors the rest of the machine kept busy, below which a round is quiet
 MEMORY_TARGET_MB = 120
+SECOND_OPINION_TARGET = 1.10  # the time with both networks against the small one's
 
 
 def make_folder(folder):
@@ -117,7 +119,8 @@ def wait_for_quiet(longest):
 
 
 def label(name):
-    return "%s --jobs %d" % ("workers" if name[0] == "scan" else "in-process", name[1])
+    kind = {"scan": "workers", "both": "second opinion", "in-process": "in-process"}[name[0]]
+    return "%s --jobs %d" % (kind, name[1])
 
 
 def show_findings(commands):
@@ -126,7 +129,7 @@ def show_findings(commands):
         done = subprocess.run(command, capture_output=True, text=True)
         if done.returncode not in (0, 1):  # 1: pictures flagged
             sys.exit("failed (%d): %s\n%s" % (done.returncode, " ".join(command), done.stderr))
-        if name[0] == "scan":  # a line a hit, the counts on stderr
+        if name[0] != "in-process":  # a line a hit, the counts on stderr
             found = "%d hits; %s" % (len(done.stdout.splitlines()), done.stderr)
         else:
             found = done.stdout
@@ -146,8 +149,9 @@ def main():
 
     commands = {}
     for jobs in (1, 2):
-        commands[("scan", jobs)] = [scan, "--content", "--jobs", str(jobs), "--keywords",
-                                    keywords, "--no-progress", folder]
+        common = [scan, "--content", "--jobs", str(jobs), "--keywords", keywords, "--no-progress"]
+        commands[("scan", jobs)] = common + ["--content-network", "small", folder]
+        commands[("both", jobs)] = common + [folder]
         commands[("in-process", jobs)] = [in_process, model, folder, str(jobs)]
     print("%d pictures (up to %dx%d), what each found:" % (COUNT, LARGEST[0], LARGEST[1]))
     show_findings(commands)
@@ -181,9 +185,14 @@ def main():
                 len(quiet), QUIET, statistics.median(workers), statistics.median(alone),
                 statistics.median(workers) / statistics.median(alone)))
     speedup = seconds[("scan", 1)] / seconds[("scan", 2)]
-    peak = max(m for _, m, _, _ in samples[("scan", 2)])
+    peak = max(m for name in (("scan", 2), ("both", 2)) for _, m, _, _ in samples[name])
     print("  two jobs / one: %.2fx the throughput (target at least %.1fx): %s" % (
         speedup, SPEEDUP_TARGET, "met" if speedup >= SPEEDUP_TARGET else "MISSED"))
+    for jobs in (1, 2):
+        ratio = seconds[("both", jobs)] / seconds[("scan", jobs)]
+        print("  second opinion / small network, --jobs %d: %.3fx the time (target at most %.2fx):"
+              " %s" % (jobs, ratio, SECOND_OPINION_TARGET,
+                       "met" if ratio <= SECOND_OPINION_TARGET else "MISSED"))
     print("  the scan's own peak memory with two jobs (its workers apart): %.1f MB (target under "
           "%d MB): %s" % (peak, MEMORY_TARGET_MB, "met" if peak < MEMORY_TARGET_MB else "MISSED"))
 
