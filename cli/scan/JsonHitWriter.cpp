@@ -35,16 +35,22 @@ std::string_view KindName(ContentKind kind) {
   return kind == ContentKind::Video ? "video" : "picture";
 }
 
+JsonObject Classes(const ContentScores& scores) {
+  JsonObject classes = JsonObject::object();
+  for (size_t i = 0; i < kContentClassCount; ++i)
+    classes[std::string(kContentClassNames[i])] = Rounded(scores[i]);
+  return classes;
+}
+
 void AddVerdict(JsonObject& object, const ContentVerdict& verdict) {
   object["kind"] = KindName(verdict.kind);
   object["status"] = ContentStatusName(verdict.status);
   if (verdict.status != ContentStatus::Checked) return;
   object["top_class"] = kContentClassNames[static_cast<size_t>(TopClass(verdict.scores))];
   object["score"] = Rounded(ExplicitScore(verdict.scores));
-  JsonObject classes = JsonObject::object();
-  for (size_t i = 0; i < kContentClassCount; ++i)
-    classes[std::string(kContentClassNames[i])] = Rounded(verdict.scores[i]);
-  object["classes"] = classes;
+  object["classes"] = Classes(verdict.scores);
+  object["network"] = ContentNetworkName(verdict.network);
+  if (verdict.screen) object["screen"] = Classes(*verdict.screen);
   if (!verdict.frame) return;
   // Milliseconds are as near as a frame can be named.
   if (verdict.frame->seconds)

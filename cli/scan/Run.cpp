@@ -63,18 +63,28 @@ ExitCode Outcome(const ScanTotals& totals) {
   return totals.unreadableFolders > 0 ? kIncomplete : kNothingFound;
 }
 
-// The classifier, loaded before anything is scanned: a model that is missing or broken is an
-// error of the command line's making.
-std::shared_ptr<const ContentModel> LoadContentModel(const ScanOptions& options) {
-  const std::string path = options.contentModel.value_or(DefaultContentModelPath());
+std::shared_ptr<const ContentModel> LoadContentModel(const std::string& path) {
   std::string error;
   std::shared_ptr<const ContentModel> model = ContentModel::Load(path, error);
   if (!model) throw ScanFailure("cannot load the content model: " + error);
   return model;
 }
 
-// A walking thread's stack, and with the content check its network's buffers, with room to
-// spare; what this thread needs besides.
+// The networks asked for, loaded before anything is scanned, and only those: a model that is
+// missing or broken is an error of the command line's making.
+ContentModels LoadContentModels(const ScanOptions& options) {
+  ContentModels models;
+  models.networks = options.contentNetworks;
+  models.screenLevel = ContentScreenLevel(options.contentThreshold);
+  if (options.contentNetworks != ContentNetworks::Mid)
+    models.small = LoadContentModel(options.contentModel.value_or(DefaultContentModelPath()));
+  if (options.contentNetworks != ContentNetworks::Small)
+    models.mid = LoadContentModel(options.contentMidModel.value_or(DefaultContentMidModelPath()));
+  return models;
+}
+
+// A walking thread's stack, and with the content check the buffers its networks share (those
+// of the midsized network, the larger), with room to spare; what this thread needs besides.
 constexpr uint64_t kWalkingThreadSpace = uint64_t{16} << 20;
 constexpr uint64_t kClassifyingThreadSpace = uint64_t{48} << 20;
 constexpr uint64_t kMainThreadSpace = uint64_t{64} << 20;
@@ -113,7 +123,7 @@ int Scan(const ScanOptions& options, const KeywordTexts& keywords) {
   ProgressLine progress(options.progress && ::isatty(STDERR_FILENO) == 1, stdoutIsTerminal);
   TerminalScanHost host(keywords, *writer, out, progress);
   if (options.content)
-    host.CheckContentWith(LoadContentModel(options), ContentDecoderSettings(options),
+    host.CheckContentWith(LoadContentModels(options), ContentDecoderSettings(options),
                           options.contentThreshold);
 
   WalkRules rules;
