@@ -42,14 +42,14 @@ JsonObject Classes(const ContentScores& scores) {
   return classes;
 }
 
-void AddVerdict(JsonObject& object, const ContentVerdict& verdict) {
+void AddVerdict(JsonObject& object, const ContentVerdict& verdict, bool namesNetwork) {
   object["kind"] = KindName(verdict.kind);
   object["status"] = ContentStatusName(verdict.status);
   if (verdict.status != ContentStatus::Checked) return;
   object["top_class"] = kContentClassNames[static_cast<size_t>(TopClass(verdict.scores))];
   object["score"] = Rounded(ExplicitScore(verdict.scores));
   object["classes"] = Classes(verdict.scores);
-  object["network"] = ContentNetworkName(verdict.network);
+  if (namesNetwork) object["network"] = ContentNetworkName(verdict.network);
   if (verdict.screen) object["screen"] = Classes(*verdict.screen);
   if (!verdict.frame) return;
   // Milliseconds are as near as a frame can be named.
@@ -67,7 +67,7 @@ void JsonHitWriter::Hit(const ScanPath& file, std::u16string_view keyword,
   object["keyword"] = Utf16ToUtf8(keyword);
   if (content) {
     JsonObject verdict = JsonObject::object();
-    AddVerdict(verdict, *content);
+    AddVerdict(verdict, *content, namesNetwork_);
     object["content"] = verdict;
   }
   WriteFileRecord(out_, object, file);
@@ -76,14 +76,14 @@ void JsonHitWriter::Hit(const ScanPath& file, std::u16string_view keyword,
 void JsonHitWriter::ContentHit(const ScanPath& file, const ContentVerdict& verdict) {
   JsonObject object = FileRecord("hit", file);
   object["reason"] = "content";
-  AddVerdict(object, verdict);
+  AddVerdict(object, verdict, namesNetwork_);
   WriteFileRecord(out_, object, file);
 }
 
 void JsonHitWriter::ContentChecked(const ScanPath& file, const ContentVerdict& verdict) {
   if (!everyFileChecked_) return;
   JsonObject object = FileRecord("checked", file);
-  AddVerdict(object, verdict);
+  AddVerdict(object, verdict, namesNetwork_);
   WriteFileRecord(out_, object, file);
 }
 

@@ -117,7 +117,9 @@ int Scan(const ScanOptions& options, const KeywordTexts& keywords) {
   OutputStream out(STDOUT_FILENO, stdoutIsTerminal);
   std::unique_ptr<HitWriter> writer;
   if (options.json)
-    writer = std::make_unique<JsonHitWriter>(out, options.content, options.contentAll);
+    writer = std::make_unique<JsonHitWriter>(
+        out, options.content, options.contentAll,
+        options.content && options.contentNetworks != ContentNetworks::Small);
   else
     writer = std::make_unique<PlainHitWriter>(out, stdoutIsTerminal);
   ProgressLine progress(options.progress && ::isatty(STDERR_FILENO) == 1, stdoutIsTerminal);

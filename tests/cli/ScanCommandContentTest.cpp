@@ -172,8 +172,9 @@ TEST_F(ContentScan, AHitIsListedWithItsClassAndScore) {
 
 // The three choices of networks on the ordinary pictures, at a threshold among their
 // small-network scores, which makes it the screen: "small" reports the small network's scores
-// alone, "mid" the midsized one's alone, and "both" the small one's for the pictures under the
-// screen and, for those that reach it, the midsized one's, with the small one's under "screen".
+// alone, in records as they were before the midsized network came (no "network"), "mid" the
+// midsized one's alone, and "both" the small one's for the pictures under the screen and, for
+// those that reach it, the midsized one's, with the small one's under "screen".
 TEST_F(ContentScan, EachChoiceOfNetworksReportsTheScoresThatDecide) {
   const char* fixtures[] = {"cat-224x224.png",           "coffee-150x100.png",
                             "gravel-96x128.png",         "motorcycle-300x200.png",
@@ -198,7 +199,7 @@ TEST_F(ContentScan, EachChoiceOfNetworksReportsTheScoresThatDecide) {
   ASSERT_EQ(both.size(), std::size(fixtures));
   size_t screened = 0;
   for (const auto& [path, alone] : small) {
-    EXPECT_EQ(alone["network"], "small") << path;
+    EXPECT_FALSE(alone.contains("network")) << path;
     EXPECT_FALSE(alone.contains("screen")) << path;
     const nlohmann::json& midAlone = mid.at(path);
     EXPECT_EQ(midAlone["network"], "mid") << path;
@@ -215,7 +216,9 @@ TEST_F(ContentScan, EachChoiceOfNetworksReportsTheScoresThatDecide) {
       EXPECT_EQ(record["classes"], midAlone["classes"]) << path;
       EXPECT_EQ(record["screen"], alone["classes"]) << path;
     } else {
-      EXPECT_EQ(record, alone) << path;
+      nlohmann::json named = alone;
+      named["network"] = "small";
+      EXPECT_EQ(record, named) << path;
     }
   }
   // Both sides of the screen are tried.
