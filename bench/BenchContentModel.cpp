@@ -1,5 +1,6 @@
-// The content classifier: one picture through the network on one core, with the kernels of
-// each processor level this machine runs; and the input's resize from a photo-sized picture.
+// The content classifiers: one picture through the small network and through the midsized one
+// on one core, with the kernels of each processor level this machine runs; and the input's
+// resize from a photo-sized picture.
 
 #include <benchmark/benchmark.h>
 
@@ -23,13 +24,13 @@ RgbPicture Pattern(uint32_t width, uint32_t height) {
   return picture;
 }
 
-void BM_Classify(benchmark::State& state, ContentCpuLevel level) {
+void BM_Classify(benchmark::State& state, const char* modelJson, ContentCpuLevel level) {
   if (!ProcessorRuns(level)) {
     state.SkipWithError("this processor cannot run this level");
     return;
   }
   std::string error;
-  const auto model = ContentModel::Load(QUILLANE_CONTENT_MODEL, level, error);
+  const auto model = ContentModel::Load(modelJson, level, error);
   if (!model) {
     state.SkipWithError(error.c_str());
     return;
@@ -39,8 +40,14 @@ void BM_Classify(benchmark::State& state, ContentCpuLevel level) {
   PrepareContentInput(Pattern(320, 240), input);
   for (auto _ : state) benchmark::DoNotOptimize(classifier.Classify(input.data()));
 }
-BENCHMARK_CAPTURE(BM_Classify, x86_64_v3, ContentCpuLevel::V3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Classify, x86_64_v2, ContentCpuLevel::V2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Classify, small_x86_64_v3, QUILLANE_CONTENT_MODEL, ContentCpuLevel::V3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Classify, small_x86_64_v2, QUILLANE_CONTENT_MODEL, ContentCpuLevel::V2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Classify, mid_x86_64_v3, QUILLANE_CONTENT_MID_MODEL, ContentCpuLevel::V3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Classify, mid_x86_64_v2, QUILLANE_CONTENT_MID_MODEL, ContentCpuLevel::V2)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_PrepareInput(benchmark::State& state) {
   const RgbPicture picture = Pattern(1024, 768);

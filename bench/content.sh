@@ -13,6 +13,7 @@ work=$2
 scan=${3:-}
 here=$(cd "$(dirname "$0")" && pwd)
 model=$here/../third_party/nsfwjs/model.json
+mid_model=$here/../third_party/nsfwjs/mid/model.json
 # Debian's interpreter, whatever python3 comes first in PATH: the packages below are its own.
 python=/usr/bin/python3
 bin=$build/bench
@@ -94,5 +95,5 @@ if [ "${SKIP_FALSE_POSITIVES:-0}" != 1 ]; then
   echo
   echo "== The check on the pictures of ordinary Debian packages"
   "$python" "$here/false_positives.py" "$bin/quillane_bench_content_scores" "$model" \
-    "$work/false-positives"
+    "$work/false-positives" "$mid_model"
 fi

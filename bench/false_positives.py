@@ -1,13 +1,17 @@
 #!/usr/bin/env python3
 """How often the content check flags ordinary pictures: those of some Debian packages.
 
-Usage: false_positives.py SCORES_TOOL MODEL_JSON WORK_DIR
+Usage: false_positives.py SCORES_TOOL MODEL_JSON WORK_DIR [MID_MODEL_JSON]
 Takes every picture file (JPEG, PNG, GIF, WebP, BMP by name) of the installed packages of
 PACKAGES, each distinct content once, and has SCORES_TOOL (quillane_bench_content_scores)
 score them; the check skips pictures with a side under 64, so those are not counted. Prints,
 per package and in all, how many reach each threshold of P(Porn) + P(Hentai), the smallest
 threshold that at most 0.5% of them reach, and the highest-scoring files. The scores are kept
-in WORK_DIR/scores.tsv. Environment: JOBS (scoring processes, default 2).
+in WORK_DIR/scores.tsv. Given the midsized model too, scores every picture with it as well and
+prints what the second opinion does: the share of pictures the small model sends to it (those
+reaching the screening level) and the pictures listed at the default threshold by the small
+model alone, the midsized alone and the two together (the midsized deciding those the small
+one screened). Environment: JOBS (scoring processes, default 2).
 """
 import hashlib
 import os
@@ -24,6 +28,8 @@ PACKAGES = [
 EXTENSIONS = (".jpg", ".jpeg", ".png", ".gif", ".webp", ".bmp")
 THRESHOLDS = (0.5, 0.6, 0.7, 0.8, 0.9)
 ALLOWED_SHARE = 0.005
+DEFAULT_THRESHOLD = 0.7
+SCREENING_LEVEL = 0.3
 HENTAI, PORN = 1, 3  # in ContentClass order: Drawing, Hentai, Neutral, Porn, Sexy
 
 
@@ -74,14 +80,43 @@ def score(tool, model, paths, jobs, work):
     return results
 
 
+def explicit(scores):
+    return scores[PORN] + scores[HENTAI]
+
+
+def second_opinion(pictures, small, mid):
+    """The networks' hits at the default threshold, and the share the screen sends on."""
+    checked = [path for _, path in pictures if small[path][1] and path in mid and mid[path][1]]
+    screened = [p for p in checked if explicit(small[p][1]) >= SCREENING_LEVEL]
+    hits = {
+        "small": [p for p in checked if explicit(small[p][1]) >= DEFAULT_THRESHOLD],
+        "mid": [p for p in checked if explicit(mid[p][1]) >= DEFAULT_THRESHOLD],
+        "both": [p for p in screened if explicit(mid[p][1]) >= DEFAULT_THRESHOLD],
+    }
+    print("the second opinion, on the %d checked pictures:" % len(checked))
+    print("  reaching the screening level %.1f with the small network: %d (%.2f%%)" % (
+        SCREENING_LEVEL, len(screened), 100.0 * len(screened) / len(checked)))
+    for network, listed in hits.items():
+        print("  listed at %.1f by %-5s %4d (%.2f%%)" % (
+            DEFAULT_THRESHOLD, network + ":", len(listed), 100.0 * len(listed) / len(checked)))
+    print("  the small network's hits, with the midsized network's score:")
+    for path in sorted(hits["small"], key=lambda p: -explicit(small[p][1])):
+        print("    %.4f -> %.4f  %s" % (explicit(small[path][1]), explicit(mid[path][1]), path))
+    for network in ("mid", "both"):
+        for path in hits[network]:
+            print("  listed by %s: %.4f (small %.4f)  %s" % (
+                network, explicit(mid[path][1]), explicit(small[path][1]), path))
+
+
 def main():
-    if len(sys.argv) != 4:
+    if len(sys.argv) not in (4, 5):
         sys.exit(__doc__)
-    tool, model, work = sys.argv[1:]
+    tool, model, work = sys.argv[1:4]
+    mid_model = sys.argv[4] if len(sys.argv) == 5 else None
     os.makedirs(work, exist_ok=True)
     pictures = distinct_pictures()
-    results = score(tool, model, [p for _, p in pictures], int(os.environ.get("JOBS", "2")),
-                    work)
+    jobs = int(os.environ.get("JOBS", "2"))
+    results = score(tool, model, [p for _, p in pictures], jobs, work)
     with open(os.path.join(work, "scores.tsv"), "w") as kept:
         for package, path in pictures:
             outcome, scores = results[path]
@@ -128,6 +163,9 @@ def main():
     print("highest scores:")
     for value, path in every[:15]:
         print("  %.4f  %s" % (value, path))
+    if mid_model:
+        checked = [p for _, p in pictures if results[p][1]]
+        second_opinion(pictures, results, score(tool, mid_model, checked, jobs, work))
 
 
 if __name__ == "__main__":

@@ -5,6 +5,18 @@
 #include "ContentNetwork.h"
 
 namespace quillane {
+namespace {
+
+// One rounding per value, as TensorFlow's Mul and Sub round.
+void Scale(ContentModel::Network::ScaleOp op, float by, const float* in, size_t count, float* out) {
+  if (op == ContentModel::Network::ScaleOp::Multiply) {
+    for (size_t i = 0; i < count; ++i) out[i] = in[i] * by;
+  } else {
+    for (size_t i = 0; i < count; ++i) out[i] = in[i] - by;
+  }
+}
+
+}  // namespace
 
 struct ContentClassifier::Buffers {
   std::vector<std::vector<float>> activations;
@@ -49,7 +61,7 @@ ContentScores ContentClassifier::Classify(const float* input, size_t model) {
     const ContentModel::Network::Step& step = network.steps[i];
     const ConvolutionShape& s = step.shape;
     const float* in = buffers[step.input].data();
-    float* out = buffers[step.output].data();
+    float* out = step.output >= 0 ? buffers[step.output].data() : nullptr;
     switch (step.kind) {
       case StepKind::Pointwise:
         if (step.expandsIntoNext) {
@@ -82,6 +94,10 @@ ContentScores ContentClassifier::Classify(const float* input, size_t model) {
       case StepKind::Dense:
         kernels.dense(in, s.inChannels, step.weights.data(), step.bias.data(), s.outChannels,
                       step.clamp, out);
+        break;
+      case StepKind::Scale:
+        Scale(step.scaleOp, step.scaleBy, in,
+              static_cast<size_t>(s.inChannels) * s.inHeight * s.inWidth, out);
         break;
     }
     if (step.softmax) {

@@ -12,7 +12,9 @@ namespace quillane {
 // folded into the convolutions, in order, each reading and writing numbered activation
 // buffers a classifier owns.
 struct ContentModel::Network {
-  enum class StepKind { Pointwise, Convolution, Depthwise3x3, Add, AverageAll, Dense };
+  enum class StepKind { Pointwise, Convolution, Depthwise3x3, Add, AverageAll, Dense, Scale };
+  // What a Scale step does to every value with its constant.
+  enum class ScaleOp { Multiply, Subtract };
 
   struct Step {
     StepKind kind = StepKind::Pointwise;
@@ -25,7 +27,10 @@ struct ContentModel::Network {
     Clamp clamp{};
     bool softmax = false;  // after the last Dense
     // A Pointwise whose output only the Depthwise3x3 after it reads: the two run as one.
+    // Its output then has no buffer of its own (output is -1).
     bool expandsIntoNext = false;
+    ScaleOp scaleOp = ScaleOp::Multiply;
+    float scaleBy = 1.0f;
     std::vector<float> weights;
     std::vector<float> bias;
   };

@@ -10,7 +10,7 @@
 
 namespace quillane {
 
-// The network a TensorFlow.js layers model describes (`modelJson`, the text of the file at
+// The network a TensorFlow.js layers or graph model describes (`modelJson`, the text of the file at
 // `modelPath`) with the weights `read` supplies, made ready to run with the kernels of
 // `level`; null with `error` set to one line naming the file at fault when the text is not
 // JSON, a layer is of a kind or shape this engine does not run, or the weights do not fit.

@@ -21,35 +21,42 @@ nlohmann::json Reference() {
   return nlohmann::json::parse(text.begin(), text.end());
 }
 
-// Every level this processor runs gives nsfwjs's scores.
+// Each model, at every level this processor runs, gives nsfwjs's scores: the small model's under
+// "scores", the midsized one's under "scoresMid".
 TEST(ContentFidelity, ScoresMatchNsfwjs) {
   const nlohmann::json reference = Reference();
   ASSERT_FALSE(reference["pictures"].empty());
-  for (const ContentCpuLevel level : {ContentCpuLevel::V2, ContentCpuLevel::V3}) {
-    if (!ProcessorRuns(level)) continue;
-    std::string error;
-    const auto model = ContentModel::Load(kContentModelFile, level, error);
-    ASSERT_TRUE(model) << error;
-    ContentClassifier classifier(model);
-    double largestError = 0;
-    for (const nlohmann::json& entry : reference["pictures"]) {
-      const std::string file = entry["file"].get<std::string>();
-      SCOPED_TRACE(file + " at " + std::string(ContentCpuLevelName(level)));
-      RgbPicture picture;
-      std::vector<float> input;
-      ASSERT_TRUE(testing::FixtureInput(file, picture, input));
-      EXPECT_EQ(picture.width, entry["width"].get<uint32_t>());
-      EXPECT_EQ(picture.height, entry["height"].get<uint32_t>());
-      const ContentScores scores = classifier.Classify(input.data());
-      for (size_t c = 0; c < kContentClassCount; ++c) {
-        const double expected = entry["scores"][c].get<double>();
-        EXPECT_NEAR(scores[c], expected, kTolerance) << kContentClassNames[c];
-        largestError = std::max(largestError, std::abs(scores[c] - expected));
+  const struct {
+    const char* modelFile;
+    const char* key;
+  } models[] = {{kContentModelFile, "scores"}, {kContentMidModelFile, "scoresMid"}};
+  for (const auto& [modelFile, key] : models)
+    for (const ContentCpuLevel level : {ContentCpuLevel::V2, ContentCpuLevel::V3}) {
+      if (!ProcessorRuns(level)) continue;
+      std::string error;
+      const auto model = ContentModel::Load(modelFile, level, error);
+      ASSERT_TRUE(model) << error;
+      ContentClassifier classifier(model);
+      double largestError = 0;
+      for (const nlohmann::json& entry : reference["pictures"]) {
+        const std::string file = entry["file"].get<std::string>();
+        SCOPED_TRACE(file + " at " + std::string(ContentCpuLevelName(level)) + ", " + key);
+        ASSERT_TRUE(entry.contains(key));
+        RgbPicture picture;
+        std::vector<float> input;
+        ASSERT_TRUE(testing::FixtureInput(file, picture, input));
+        EXPECT_EQ(picture.width, entry["width"].get<uint32_t>());
+        EXPECT_EQ(picture.height, entry["height"].get<uint32_t>());
+        const ContentScores scores = classifier.Classify(input.data());
+        for (size_t c = 0; c < kContentClassCount; ++c) {
+          const double expected = entry[key][c].get<double>();
+          EXPECT_NEAR(scores[c], expected, kTolerance) << kContentClassNames[c];
+          largestError = std::max(largestError, std::abs(scores[c] - expected));
+        }
       }
+      std::printf("largest difference from nsfwjs's %s at %s: %.3g\n", key,
+                  std::string(ContentCpuLevelName(level)).c_str(), largestError);
     }
-    std::printf("largest difference from nsfwjs at %s: %.3g\n",
-                std::string(ContentCpuLevelName(level)).c_str(), largestError);
-  }
 }
 
 // A picture stored turned, with the orientation that shows it upright, scores as the upright

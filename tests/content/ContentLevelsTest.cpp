@@ -34,9 +34,10 @@ TEST(ContentLevels, ChosenLevelIsTheBestTheProcessorRuns) {
   std::string error;
   ASSERT_TRUE(ChooseContentCpuLevel(level, error)) << error;
   EXPECT_TRUE(ProcessorRuns(level));
-  if (std::getenv("QUILLANE_CPU_LEVEL") == nullptr)
+  if (std::getenv("QUILLANE_CPU_LEVEL") == nullptr) {
     EXPECT_EQ(level,
               ProcessorRuns(ContentCpuLevel::V3) ? ContentCpuLevel::V3 : ContentCpuLevel::V2);
+  }
 }
 
 }  // namespace
