@@ -85,8 +85,10 @@ ContentModels LoadContentModels(const ScanOptions& options) {
 
 // A walking thread's stack, and with the content check the buffers its networks share (those
 // of the midsized network, the larger), with room to spare; what this thread needs besides.
+// Each classifying thread adds about 17 MB to a scan's address space with both networks (its
+// 8 MB stack and 8.6 MB of buffers), 15.5 MB with the small one alone: twice that, rounded up.
 constexpr uint64_t kWalkingThreadSpace = uint64_t{16} << 20;
-constexpr uint64_t kClassifyingThreadSpace = uint64_t{48} << 20;
+constexpr uint64_t kClassifyingThreadSpace = uint64_t{36} << 20;
 constexpr uint64_t kMainThreadSpace = uint64_t{64} << 20;
 
 size_t ThreadsTheAddressSpaceHolds(const ScanOptions& options) {

@@ -52,11 +52,11 @@ class ContentModel {
 };
 
 // One thread's classifier: activation buffers of its own over one or more shared models,
-// allocated once and sized for the largest, which each model in turn runs over (the small
-// model's three activation buffers and im2col matrix take about 16 MB, the midsized model's
-// about 24 MB). Classify puts up to 1 MB of matrix blocks on the stack: a thread that classifies
-// needs a stack of at least 2 MB (the Windows programs are linked for 8 MB, Linux threads take
-// the 8 MB of the usual `ulimit -s`).
+// allocated once and sized for the largest, which each model in turn runs over (three
+// activation buffers and an im2col matrix: 6.8 MB for the small model, 8.6 MB for the midsized
+// one, so 8.6 MB for both). Classify puts up to 1 MB of matrix blocks on the stack: a thread
+// that classifies needs a stack of at least 2 MB (the Windows programs are linked for 8 MB,
+// Linux threads take the 8 MB of the usual `ulimit -s`).
 class ContentClassifier {
  public:
   explicit ContentClassifier(std::shared_ptr<const ContentModel> model);

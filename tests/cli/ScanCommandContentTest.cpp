@@ -297,11 +297,14 @@ TEST_F(ContentScan, SameOutputWithAnyNumberOfThreads) {
       if (++n % 5 == 0)
         tree_.File("scan/" + std::string(folder) + "/secret" + std::to_string(n) + ".png", picture);
     }
-  const ProcessResult one = Scan({"--json", "--content-all", "--content-threshold", "0.02"}, "1");
+  // Among the pictures' scores: some reach the screen and go to the midsized network, of which
+  // some are hits and some not.
+  const ProcessResult one = Scan({"--json", "--content-all", "--content-threshold", "0.01"}, "1");
   ASSERT_EQ(one.exitCode, 1) << one.err;
+  ASSERT_NE(one.out.find("\"network\":\"mid\""), std::string::npos);
   for (const char* jobs : {"2", "4"}) {
     const ProcessResult many =
-        Scan({"--json", "--content-all", "--content-threshold", "0.02"}, jobs);
+        Scan({"--json", "--content-all", "--content-threshold", "0.01"}, jobs);
     EXPECT_EQ(many.out, one.out) << "--jobs " << jobs;
   }
 }
