@@ -7,8 +7,11 @@ set(QUILLANE_PROGRAM_DIR ${CMAKE_INSTALL_LIBDIR}/quillane)
 install(TARGETS quillane quillane-scan quillane-sigtool quillane-decoder
         RUNTIME DESTINATION ${QUILLANE_PROGRAM_DIR})
 install(FILES ${CMAKE_BINARY_DIR}/app/Database_Official_Dic.dll DESTINATION ${QUILLANE_PROGRAM_DIR})
-install(FILES ${QUILLANE_CONTENT_MODEL_FILES}
-        DESTINATION ${QUILLANE_PROGRAM_DIR}/${QUILLANE_CONTENT_MODEL_FOLDER})
+# The content models as in the build tree: the midsized one in its own subfolder.
+set(installed_model_dir ${QUILLANE_PROGRAM_DIR}/${QUILLANE_CONTENT_MODEL_FOLDER})
+install(FILES ${QUILLANE_CONTENT_MODEL_FILES} DESTINATION ${installed_model_dir})
+install(FILES ${QUILLANE_CONTENT_MID_MODEL_FILES}
+        DESTINATION ${installed_model_dir}/${QUILLANE_CONTENT_MID_MODEL_FOLDER})
 
 set(link_dir ${CMAKE_BINARY_DIR}/command-links)
 file(MAKE_DIRECTORY ${link_dir})

@@ -2,7 +2,7 @@
 # Checks the built Debian package with Debian's own tools (lintian, appstreamcli,
 # desktop-file-validate), installs it on this machine and checks that the installed program
 # starts and shows its window, that the installed terminal scanner finds its keyword file, that
-# the content check's model is installed beside the programs, and that the manual pages and the
+# the content check's models are installed beside the programs, and that the manual pages and the
 # bash completion are where man and bash look.
 # Changes the machine: meant for CI and throw-away machines, run as root.
 set -euo pipefail
@@ -17,11 +17,14 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$(realpath "$deb")" x11-u
 
 test -x /usr/bin/quillane
 test -f /usr/lib/quillane/Database_Official_Dic.dll
-# The content check's model beside the programs, as shipped, and named in the copyright file.
-for file in model.json group1-shard1of1 LICENSE; do
+# The content check's models beside the programs, as shipped, the midsized one in its subfolder,
+# and both named in the copyright file.
+for file in model.json group1-shard1of1 LICENSE mid/model.json mid/group1-shard1of2 \
+  mid/group1-shard2of2; do
   cmp "/usr/lib/quillane/content-model/$file" "$here/../third_party/nsfwjs/$file"
 done
 grep -q "^Files: usr/lib/quillane/content-model/\*" /usr/share/doc/quillane/copyright
+grep -q "MobileNetV2Mid" /usr/share/doc/quillane/copyright
 test -f /usr/share/applications/quillane.desktop
 test -f /usr/share/icons/hicolor/48x48/apps/quillane.png
 bash "$here/check-installed-docs.sh"

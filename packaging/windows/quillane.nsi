@@ -1,4 +1,4 @@
-; The Windows setup program: puts the programs, the keyword file and the content model into
+; The Windows setup program: puts the programs, the keyword file and the content models into
 ; Program Files, adds the Start-menu shortcut and the entry under "Programs and Features", and
 ; writes the uninstaller, which takes away exactly these again. Both run silently with /S.
 ; Made by packaging/windows/CMakeLists.txt, which passes QUILLANE_VERSION and
@@ -52,6 +52,14 @@ InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
   Delete "$INSTDIR\${QUILLANE_MODEL_FOLDER}\${NAME}"
 !macroend
 
+!macro QuillaneInstallMidModelFile NAME
+  File "${QUILLANE_STAGE}/${QUILLANE_MODEL_FOLDER}/${QUILLANE_MID_MODEL_FOLDER}/${NAME}"
+!macroend
+
+!macro QuillaneRemoveMidModelFile NAME
+  Delete "$INSTDIR\${QUILLANE_MODEL_FOLDER}\${QUILLANE_MID_MODEL_FOLDER}\${NAME}"
+!macroend
+
 Section
   ; The shortcut for every user, as the programs are.
   SetShellVarContext all
@@ -59,6 +67,8 @@ Section
   !insertmacro QuillaneForEachFile QuillaneInstallFile
   SetOutPath "$INSTDIR\${QUILLANE_MODEL_FOLDER}"
   !insertmacro QuillaneForEachModelFile QuillaneInstallModelFile
+  SetOutPath "$INSTDIR\${QUILLANE_MODEL_FOLDER}\${QUILLANE_MID_MODEL_FOLDER}"
+  !insertmacro QuillaneForEachMidModelFile QuillaneInstallMidModelFile
   SetOutPath "$INSTDIR"
   WriteUninstaller "$INSTDIR\${UNINSTALLER}"
 
@@ -80,6 +90,8 @@ SectionEnd
 Section "Uninstall"
   SetShellVarContext all
   !insertmacro QuillaneForEachFile QuillaneRemoveFile
+  !insertmacro QuillaneForEachMidModelFile QuillaneRemoveMidModelFile
+  RMDir "$INSTDIR\${QUILLANE_MODEL_FOLDER}\${QUILLANE_MID_MODEL_FOLDER}"
   !insertmacro QuillaneForEachModelFile QuillaneRemoveModelFile
   RMDir "$INSTDIR\${QUILLANE_MODEL_FOLDER}"
   Delete "$INSTDIR\${UNINSTALLER}"

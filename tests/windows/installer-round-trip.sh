@@ -71,13 +71,16 @@ $(diff <(echo "$expected") <(echo "$installed") || true)"
 while read -r file; do
   cmp -s "$packaged/$file" "$install_dir/$file" || fail "$file was installed changed"
 done < <(files_below "$packaged")
-# The content check's model beside the programs, as shipped.
+# The content check's models beside the programs, as shipped, the midsized one in its subfolder.
 source_dir=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")
-for file in model.json group1-shard1of1 LICENSE; do
+for file in model.json group1-shard1of1 LICENSE mid/model.json mid/group1-shard1of2 \
+  mid/group1-shard2of2; do
   cmp -s "$source_dir/third_party/nsfwjs/$file" "$install_dir/content-model/$file" ||
-    fail "content-model\\$file is not the model's $file"
+    fail "content-model\\${file//\//\\} is not the model's $file"
 done
-grep -q "nsfwjs" "$install_dir/THIRD-PARTY-NOTICES.txt" || fail "the notices do not name nsfwjs"
+for name in nsfwjs MobileNetV2Mid; do
+  grep -q "$name" "$install_dir/THIRD-PARTY-NOTICES.txt" || fail "the notices do not name $name"
+done
 
 entry=$(wine reg query "$uninstall_key" | tr -d '\r') || fail "there is no uninstall entry $uninstall_key"
 for value in DisplayName DisplayVersion Publisher DisplayIcon UninstallString QuietUninstallString \
