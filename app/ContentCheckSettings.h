@@ -9,9 +9,13 @@
 namespace quillane {
 
 // What the window's content check works with: the program's own unless a test says otherwise.
+// The window runs both networks, the small one screening for the midsized one, as
+// quillane-scan does by default.
 struct ContentCheckSettings {
   std::string modelPath = DefaultContentModelPath();
-  // Tests lower it to make their ordinary pictures hits.
+  std::string midModelPath = DefaultContentMidModelPath();
+  // Tests lower it to make their ordinary pictures hits (the midsized network then decides
+  // from it on).
   float threshold = kDefaultContentThreshold;
   DecoderSettings decoder{DefaultDecoderWorkerPath()};
 };

@@ -7,10 +7,13 @@ namespace quillane {
 
 WindowContentCheck::WindowContentCheck(TCheckBox& box, ContentCheckSettings settings)
     : box_(box), settings_(std::move(settings)) {
-  // Without its model or its decoder the check cannot run: the box says which is missing.
+  // Without its models or its decoder the check cannot run: the box says which is missing.
   if (!ProbeFile(settings_.modelPath).regularFile) {
     box_.SetEnabled(false);
     box_.SetHint(u"找不到识别模型: " + Utf8ToUtf16(settings_.modelPath));
+  } else if (!ProbeFile(settings_.midModelPath).regularFile) {
+    box_.SetEnabled(false);
+    box_.SetHint(u"找不到识别模型: " + Utf8ToUtf16(settings_.midModelPath));
   } else if (!ProbeFile(settings_.decoder.workerPath).regularFile) {
     box_.SetEnabled(false);
     box_.SetHint(u"找不到解码程序: " + Utf8ToUtf16(settings_.decoder.workerPath));
@@ -20,13 +23,16 @@ WindowContentCheck::WindowContentCheck(TCheckBox& box, ContentCheckSettings sett
 ContentChecker* WindowContentCheck::ForScan(std::u16string& problem) {
   if (!box_.Checked()) return nullptr;
   if (!checker_) {
+    ContentModels models{ContentNetworks::Both, nullptr, nullptr,
+                         ContentScreenLevel(settings_.threshold)};
     std::string error;
-    std::shared_ptr<const ContentModel> model = ContentModel::Load(settings_.modelPath, error);
-    if (!model) {
+    models.small = ContentModel::Load(settings_.modelPath, error);
+    if (models.small) models.mid = ContentModel::Load(settings_.midModelPath, error);
+    if (!models.mid) {
       problem = u"无法读取识别模型: " + Utf8ToUtf16(error);
       return nullptr;
     }
-    checker_ = std::make_unique<ContentChecker>(std::move(model), settings_.decoder);
+    checker_ = std::make_unique<ContentChecker>(models, settings_.decoder);
   }
   return checker_.get();
 }

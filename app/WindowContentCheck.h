@@ -10,8 +10,8 @@
 namespace quillane {
 
 // The content check as the window offers it: the check box "识别图片内容", disabled with a
-// tooltip when the model is not where it belongs, and the model, read when the first scan with
-// the box ticked starts and kept with its checker for the scans after.
+// tooltip when either model is not where it belongs, and the models, read when the first scan
+// with the box ticked starts and kept with its checker for the scans after.
 class WindowContentCheck {
  public:
   WindowContentCheck(TCheckBox& box, ContentCheckSettings settings);

@@ -35,16 +35,22 @@ std::string_view KindName(ContentKind kind) {
   return kind == ContentKind::Video ? "video" : "picture";
 }
 
-void AddVerdict(JsonObject& object, const ContentVerdict& verdict) {
+JsonObject Classes(const ContentScores& scores) {
+  JsonObject classes = JsonObject::object();
+  for (size_t i = 0; i < kContentClassCount; ++i)
+    classes[std::string(kContentClassNames[i])] = Rounded(scores[i]);
+  return classes;
+}
+
+void AddVerdict(JsonObject& object, const ContentVerdict& verdict, bool namesNetwork) {
   object["kind"] = KindName(verdict.kind);
   object["status"] = ContentStatusName(verdict.status);
   if (verdict.status != ContentStatus::Checked) return;
   object["top_class"] = kContentClassNames[static_cast<size_t>(TopClass(verdict.scores))];
   object["score"] = Rounded(ExplicitScore(verdict.scores));
-  JsonObject classes = JsonObject::object();
-  for (size_t i = 0; i < kContentClassCount; ++i)
-    classes[std::string(kContentClassNames[i])] = Rounded(verdict.scores[i]);
-  object["classes"] = classes;
+  object["classes"] = Classes(verdict.scores);
+  if (namesNetwork) object["network"] = ContentNetworkName(verdict.network);
+  if (verdict.screen) object["screen"] = Classes(*verdict.screen);
   if (!verdict.frame) return;
   // Milliseconds are as near as a frame can be named.
   if (verdict.frame->seconds)
@@ -61,7 +67,7 @@ void JsonHitWriter::Hit(const ScanPath& file, std::u16string_view keyword,
   object["keyword"] = Utf16ToUtf8(keyword);
   if (content) {
     JsonObject verdict = JsonObject::object();
-    AddVerdict(verdict, *content);
+    AddVerdict(verdict, *content, namesNetwork_);
     object["content"] = verdict;
   }
   WriteFileRecord(out_, object, file);
@@ -70,14 +76,14 @@ void JsonHitWriter::Hit(const ScanPath& file, std::u16string_view keyword,
 void JsonHitWriter::ContentHit(const ScanPath& file, const ContentVerdict& verdict) {
   JsonObject object = FileRecord("hit", file);
   object["reason"] = "content";
-  AddVerdict(object, verdict);
+  AddVerdict(object, verdict, namesNetwork_);
   WriteFileRecord(out_, object, file);
 }
 
 void JsonHitWriter::ContentChecked(const ScanPath& file, const ContentVerdict& verdict) {
   if (!everyFileChecked_) return;
   JsonObject object = FileRecord("checked", file);
-  AddVerdict(object, verdict);
+  AddVerdict(object, verdict, namesNetwork_);
   WriteFileRecord(out_, object, file);
 }
 

@@ -11,13 +11,19 @@ namespace quillane {
 //   {"type":"summary","examined":N,"hits":M,"unreadable_folders":K,"interrupted":false}
 // With the content check, hits carry "reason" ("keyword" or "content"), a keyword hit that
 // is a picture or video its "content", content hits the verdict's fields (kind, status,
-// top_class, score, classes), every other file checked a "checked" record when asked for,
-// and the summary a "content" object with the check's counts.
+// top_class, score, classes; where the midsized network runs, the network they come from and
+// the small network's under "screen" where it screened), every other file checked a "checked"
+// record when asked for, and the summary a "content" object with the check's counts.
 class JsonHitWriter : public HitWriter {
  public:
-  // `content`: the content check runs; `everyFileChecked`: a record for each file it saw.
-  JsonHitWriter(OutputStream& out, bool content, bool everyFileChecked)
-      : out_(out), content_(content), everyFileChecked_(everyFileChecked) {}
+  // `content`: the content check runs; `everyFileChecked`: a record for each file it saw;
+  // `namesNetwork`: the midsized network runs, so the records say which network decided (the
+  // small network alone writes them as before it came).
+  JsonHitWriter(OutputStream& out, bool content, bool everyFileChecked, bool namesNetwork)
+      : out_(out),
+        content_(content),
+        everyFileChecked_(everyFileChecked),
+        namesNetwork_(namesNetwork) {}
 
   void Hit(const ScanPath& file, std::u16string_view keyword,
            const std::optional<ContentVerdict>& content) override;
@@ -29,6 +35,7 @@ class JsonHitWriter : public HitWriter {
   OutputStream& out_;
   const bool content_;
   const bool everyFileChecked_;
+  const bool namesNetwork_;
 };
 
 }  // namespace quillane

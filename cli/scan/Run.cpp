@@ -63,20 +63,32 @@ ExitCode Outcome(const ScanTotals& totals) {
   return totals.unreadableFolders > 0 ? kIncomplete : kNothingFound;
 }
 
-// The classifier, loaded before anything is scanned: a model that is missing or broken is an
-// error of the command line's making.
-std::shared_ptr<const ContentModel> LoadContentModel(const ScanOptions& options) {
-  const std::string path = options.contentModel.value_or(DefaultContentModelPath());
+std::shared_ptr<const ContentModel> LoadContentModel(const std::string& path) {
   std::string error;
   std::shared_ptr<const ContentModel> model = ContentModel::Load(path, error);
   if (!model) throw ScanFailure("cannot load the content model: " + error);
   return model;
 }
 
-// A walking thread's stack, and with the content check its network's buffers, with room to
-// spare; what this thread needs besides.
+// The networks asked for, loaded before anything is scanned, and only those: a model that is
+// missing or broken is an error of the command line's making.
+ContentModels LoadContentModels(const ScanOptions& options) {
+  ContentModels models;
+  models.networks = options.contentNetworks;
+  models.screenLevel = ContentScreenLevel(options.contentThreshold);
+  if (options.contentNetworks != ContentNetworks::Mid)
+    models.small = LoadContentModel(options.contentModel.value_or(DefaultContentModelPath()));
+  if (options.contentNetworks != ContentNetworks::Small)
+    models.mid = LoadContentModel(options.contentMidModel.value_or(DefaultContentMidModelPath()));
+  return models;
+}
+
+// A walking thread's stack, and with the content check the buffers its networks share (those
+// of the midsized network, the larger), with room to spare; what this thread needs besides.
+// Each classifying thread adds about 17 MB to a scan's address space with both networks (its
+// 8 MB stack and 8.6 MB of buffers), 15.5 MB with the small one alone: twice that, rounded up.
 constexpr uint64_t kWalkingThreadSpace = uint64_t{16} << 20;
-constexpr uint64_t kClassifyingThreadSpace = uint64_t{48} << 20;
+constexpr uint64_t kClassifyingThreadSpace = uint64_t{36} << 20;
 constexpr uint64_t kMainThreadSpace = uint64_t{64} << 20;
 
 size_t ThreadsTheAddressSpaceHolds(const ScanOptions& options) {
@@ -107,13 +119,15 @@ int Scan(const ScanOptions& options, const KeywordTexts& keywords) {
   OutputStream out(STDOUT_FILENO, stdoutIsTerminal);
   std::unique_ptr<HitWriter> writer;
   if (options.json)
-    writer = std::make_unique<JsonHitWriter>(out, options.content, options.contentAll);
+    writer = std::make_unique<JsonHitWriter>(
+        out, options.content, options.contentAll,
+        options.content && options.contentNetworks != ContentNetworks::Small);
   else
     writer = std::make_unique<PlainHitWriter>(out, stdoutIsTerminal);
   ProgressLine progress(options.progress && ::isatty(STDERR_FILENO) == 1, stdoutIsTerminal);
   TerminalScanHost host(keywords, *writer, out, progress);
   if (options.content)
-    host.CheckContentWith(LoadContentModel(options), ContentDecoderSettings(options),
+    host.CheckContentWith(LoadContentModels(options), ContentDecoderSettings(options),
                           options.contentThreshold);
 
   WalkRules rules;

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "ContentTexts.h"
 #include "DecodeMessages.h"
 #include "Diagnostics.h"
 #include "Terminal.h"
@@ -37,6 +38,9 @@ constexpr const char* kStopStatus =
 #endif
 
 constexpr size_t kOptionColumn = 24;  // where option descriptions start
+
+// The footer gives the screening level as a number.
+static_assert(kContentScreenLevel == 0.3f);
 
 // Every line fits in 79 columns, a Chinese character taking two.
 constexpr const char* kFooter =
@@ -67,14 +71,17 @@ constexpr const char* kFooter =
     "  Every file whose first bytes say JPEG, PNG, GIF, WebP, BMP, HEIC/HEIF or\n"
     "  AVIF, or a video (AVI, MP4/MOV, ASF/WMV, MPEG-PS/TS, RealMedia, Matroska,\n"
     "  FLV; on Windows those that Media Foundation reads) is also classified,\n"
-    "  whatever its name, by a small picture model (nsfwjs MobileNetV2, MIT\n"
-    "  licence); a video or an animated GIF or WebP by 5 frames spread over its\n"
-    "  length (--content-frames), an animation's frames composited as a viewer\n"
-    "  shows them, the highest score counting. When P(Porn) + P(Hentai) reaches\n"
-    "  the threshold the file is listed as \"发现可疑内容:PATH (Porn 93%)\", a\n"
-    "  video's or an animation's line with where its frame was:\n"
-    "  \"(Porn 93%, 03:12)\", or \"(Porn 93%, 第4帧)\" for an animation without\n"
-    "  timing; a keyword hit is listed once, as such.\n"
+    "  whatever its name, by picture models of nsfwjs (MIT licence): a small\n"
+    "  MobileNetV2 screens every picture, and one it scores from 0.30 (or from\n"
+    "  the threshold, if lower) on is classified again by a midsized one, whose\n"
+    "  scores decide: a second opinion that spares many ordinary pictures\n"
+    "  (--content-network). A video or an animated GIF or WebP is judged by 5\n"
+    "  frames spread over its length (--content-frames), an animation's frames\n"
+    "  composited as a viewer shows them, the highest score counting. When\n"
+    "  P(Porn) + P(Hentai) reaches the threshold the file is listed as\n"
+    "  \"发现可疑内容:PATH (Porn 93%)\", a video's or an animation's line with\n"
+    "  where its frame was: \"(Porn 93%, 03:12)\", or \"(Porn 93%, 第4帧)\" for an\n"
+    "  animation without timing; a keyword hit is listed once, as such.\n"
     "  Pictures under 64x64 or over 100 megapixels and files that cannot be\n"
     "  read or decoded are counted as skipped by reason (too_small, too_big,\n"
     "  undecodable, no_decoder, unreadable), never an error; on Windows HEIC and\n"
@@ -86,12 +93,16 @@ constexpr const char* kFooter =
     "  is wrong on some ordinary pictures (see the README), and says nothing of\n"
     "  text or sound.\n"
     "  With --json, hits carry \"reason\" (\"keyword\" or \"content\"), content\n"
-    "  hits \"kind\", \"status\", \"top_class\", \"score\", all five \"classes\"\n"
-    "  and, for a video or an animation, \"frame_seconds\" or \"frame_index\";\n"
+    "  hits \"kind\", \"status\", \"top_class\", \"score\", all five \"classes\",\n"
+    "  unless the small model runs alone the \"network\" they come from (\"small\"\n"
+    "  or \"mid\"), the small model's five under \"screen\" where it screened for\n"
+    "  the midsized one and, for a video or an animation, \"frame_seconds\" or\n"
+    "  \"frame_index\";\n"
     "  keyword hits that are pictures their \"content\"; --content-all adds a\n"
     "  {\"type\":\"checked\"} record for every other picture and video; the\n"
     "  summary gets \"content\", with \"skipped_by_reason\".\n"
-    "  同时识别图片和视频内容 (不看文件名). 色情和成人动漫的概率之和达到阈值时,\n"
+    "  同时识别图片和视频内容 (不看文件名). 小模型初筛, 得分较高的图片再由中型模型\n"
+    "  复核并以其结果为准. 色情和成人动漫的概率之和达到阈值时,\n"
     "  输出 \"发现可疑内容:路径 (Porn 93%)\". 视频和动图取均匀分布的若干帧, 动图按\n"
     "  浏览器的显示方式合成每一帧. 小于 64x64 或无法解码的文件计为跳过.\n"
     "  解码在独立的工作进程中进行, 时间和内存有限: 超时的文件计为 timed_out,\n"
@@ -132,6 +143,13 @@ std::string NotADecimalNumber(std::string& text) {
   return std::regex_match(text, kDecimal) ? std::string() : "not a number: '" + text + "'";
 }
 
+std::optional<ContentNetworks> NetworksNamed(std::string_view name) {
+  for (const ContentNetworks networks :
+       {ContentNetworks::Small, ContentNetworks::Mid, ContentNetworks::Both})
+    if (name == ContentNetworksName(networks)) return networks;
+  return std::nullopt;
+}
+
 // Help and version go to stdout, through the console writer so that a Windows console shows
 // the Chinese whatever its code page. A failure to write them is an error like any other, but
 // a reader that went away (a pipe into head) is not.
@@ -145,6 +163,7 @@ ExitCode Written(std::string_view text) {
 
 std::variant<ScanOptions, ExitCode> ParseScanOptions(int argc, char** argv) {
   ScanOptions options;
+  std::string networkName(ContentNetworksName(kDefaultContentNetworks));
   bool noProgress = false;
   bool noFollow = false;
   CLI::App app(kDescription, "quillane-scan");
@@ -206,8 +225,26 @@ std::variant<ScanOptions, ExitCode> ParseScanOptions(int argc, char** argv) {
       ->needs(content)
       ->needs(json);
   app.add_option("--content-model", options.contentModel,
-                 "The classifier's model.json, instead of the one beside\n"
+                 "The small model's model.json, instead of the one beside\n"
                  "the program / 指定识别模型")
+      ->needs(content);
+  app.add_option("--content-network", networkName,
+                 "The networks that classify: small, mid (the midsized\n"
+                 "one) or both (default: the small one screens, the\n"
+                 "midsized one decides from a score of " +
+                     ThresholdText(kContentScreenLevel) +
+                     ")\n"
+                     "识别所用的模型: small (小), mid (中) 或 both (两者)")
+      ->check(CLI::Validator(
+          [](const std::string& text) -> std::string {
+            return NetworksNamed(text) ? std::string() : "not small, mid or both: '" + text + "'";
+          },
+          "", ""))
+      ->type_name("small|mid|both")
+      ->needs(content);
+  app.add_option("--content-mid-model", options.contentMidModel,
+                 "The midsized model's model.json, instead of the one in\n"
+                 "content-model/mid beside the program / 指定中型识别模型")
       ->needs(content);
   app.add_option("--content-timeout", options.contentTimeout,
                  "Seconds a picture or video may take to decode before\n"
@@ -248,6 +285,7 @@ std::variant<ScanOptions, ExitCode> ParseScanOptions(int argc, char** argv) {
     PrintUsageError(error.what());
     return kScanError;
   }
+  options.contentNetworks = *NetworksNamed(networkName);
   options.progress = !noProgress;
   options.followLinks = !noFollow;
   return options;

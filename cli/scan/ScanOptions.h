@@ -23,8 +23,10 @@ struct ScanOptions {
   bool content = false;        // --content: pictures and videos classified too
   bool contentAll = false;     // --content-all: a JSON record for every file checked
   float contentThreshold = kDefaultContentThreshold;
-  std::optional<std::string> contentModel;    // --content-model: another model.json
-  std::optional<double> contentTimeout;       // --content-timeout: seconds per file
+  std::optional<std::string> contentModel;     // --content-model: another small model.json
+  std::optional<std::string> contentMidModel;  // --content-mid-model: another midsized one
+  ContentNetworks contentNetworks = kDefaultContentNetworks;  // --content-network
+  std::optional<double> contentTimeout;                       // --content-timeout: seconds per file
   int contentFrames = kDefaultContentFrames;  // --content-frames: of a video or an animation
 };
 

@@ -11,9 +11,9 @@ TerminalScanHost::TerminalScanHost(const KeywordTexts& keywords, HitWriter& writ
                                    const OutputStream& out, ProgressLine& progress)
     : keywords_(keywords), compiled_(keywords), writer_(writer), out_(out), progress_(progress) {}
 
-void TerminalScanHost::CheckContentWith(std::shared_ptr<const ContentModel> model,
-                                        DecoderSettings decoder, float threshold) {
-  model_ = std::move(model);
+void TerminalScanHost::CheckContentWith(ContentModels models, DecoderSettings decoder,
+                                        float threshold) {
+  models_ = std::move(models);
   decoder_ = std::move(decoder);
   threshold_ = threshold;
   totals_.content.emplace();
@@ -51,7 +51,7 @@ void TerminalScanHost::ReportHit(const ScanPath& file, size_t keyword,
 }
 
 std::unique_ptr<ContentChecker> TerminalScanHost::MakeContentChecker() const {
-  return std::make_unique<ContentChecker>(model_, decoder_);
+  return std::make_unique<ContentChecker>(models_, decoder_);
 }
 
 void TerminalScanHost::CheckContent(const ScanPath& file, ReadableFile opened, bool keywordHit) {

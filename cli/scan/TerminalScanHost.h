@@ -21,10 +21,9 @@ class TerminalScanHost : public ParallelWalkHost {
   // `keywords` must outlive the host.
   TerminalScanHost(const KeywordTexts& keywords, HitWriter& writer, const OutputStream& out,
                    ProgressLine& progress);
-  // Checks the content of every file with `model`, decoded by `decoder`'s workers: a hit from
+  // Checks the content of every file with `models`, decoded by `decoder`'s workers: a hit from
   // `threshold` on.
-  void CheckContentWith(std::shared_ptr<const ContentModel> model, DecoderSettings decoder,
-                        float threshold);
+  void CheckContentWith(ContentModels models, DecoderSettings decoder, float threshold);
 
   void ShowPath(std::u16string_view path) override;
   void ProcessMessages() override {}
@@ -41,7 +40,7 @@ class TerminalScanHost : public ParallelWalkHost {
   const CompiledKeywordSet& Keywords() const override { return compiled_; }
   void ReportHit(const ScanPath& file, size_t keyword,
                  const std::optional<ContentVerdict>& content) override;
-  bool ChecksContent() const override { return model_ != nullptr; }
+  bool ChecksContent() const override { return models_.small || models_.mid; }
   void CheckContent(const ScanPath& file, ReadableFile opened, bool keywordHit) override;
   void ReportContent(const ScanPath& file, const ContentVerdict& verdict) override;
   std::unique_ptr<ContentChecker> MakeContentChecker() const override;
@@ -62,7 +61,7 @@ class TerminalScanHost : public ParallelWalkHost {
   ProgressLine& progress_;
   ScanTotals totals_;
   std::optional<size_t> lastMatch_;  // the keyword of the file under test
-  std::shared_ptr<const ContentModel> model_;
+  ContentModels models_;
   DecoderSettings decoder_;
   float threshold_ = 1;
   std::unique_ptr<ContentChecker> checker_;   // this thread's, made when first needed

@@ -56,10 +56,25 @@ bool ReadPictureHead(const ReadableFile& file, std::vector<uint8_t>& bytes) {
   return ReadHead(file, bytes, kPictureHeadBytes);
 }
 
+// The models `models` runs, the small one first.
+std::vector<std::shared_ptr<const ContentModel>> ModelsRun(const ContentModels& models) {
+  std::vector<std::shared_ptr<const ContentModel>> run;
+  if (models.networks != ContentNetworks::Mid) run.push_back(models.small);
+  if (models.networks != ContentNetworks::Small) run.push_back(models.mid);
+  return run;
+}
+
 }  // namespace
 
+ContentChecker::ContentChecker(const ContentModels& models, DecoderSettings decoder)
+    : networks_(models.networks),
+      screenLevel_(models.screenLevel),
+      classifier_(ModelsRun(models)),
+      decoder_(std::move(decoder)) {}
+
 ContentChecker::ContentChecker(std::shared_ptr<const ContentModel> model, DecoderSettings decoder)
-    : classifier_(std::move(model)), decoder_(std::move(decoder)) {}
+    : ContentChecker(ContentModels{ContentNetworks::Small, std::move(model), nullptr},
+                     std::move(decoder)) {}
 
 ContentKind ContentChecker::Identify(const ReadableFile& file, std::string_view path) {
   if (file.OpenError() == 0 && !file.IsRegularFile()) return ContentKind::None;
@@ -81,15 +96,19 @@ std::optional<ContentVerdict> ContentChecker::Judge(const ReadableFile& file, Co
     verdict.status = ContentStatus::Unreadable;
     return verdict;
   }
-  // A video or an animation is judged by its highest-scoring frame.
-  std::optional<ContentScores> highest;
+  // A video or an animation is judged by the frame with the highest score of those that
+  // decide.
+  const size_t mid = networks_ == ContentNetworks::Both ? 1 : 0;
+  std::optional<ContentDecision> highest;
   FramePosition where;
   const std::optional<ContentStatus> status = decoder_.Decode(
       file, kind, head_,
       [&](const float* input, const FramePosition& position) {
-        const ContentScores scores = classifier_.Classify(input);
-        if (!highest || ExplicitScore(scores) > ExplicitScore(*highest)) {
-          highest = scores;
+        const ContentDecision decision = DecideContent(
+            networks_, screenLevel_, [&] { return classifier_.Classify(input, 0); },
+            [&] { return classifier_.Classify(input, mid); });
+        if (!highest || ExplicitScore(decision.scores) > ExplicitScore(highest->scores)) {
+          highest = decision;
           where = position;
         }
       },
@@ -97,7 +116,9 @@ std::optional<ContentVerdict> ContentChecker::Judge(const ReadableFile& file, Co
   if (!status) return std::nullopt;
   verdict.status = *status;
   if (verdict.status != ContentStatus::Checked) return verdict;
-  verdict.scores = *highest;
+  verdict.scores = highest->scores;
+  verdict.network = highest->network;
+  verdict.screen = highest->screen;
   if (where.seconds || where.index) verdict.frame = where;
   return verdict;
 }

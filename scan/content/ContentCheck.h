@@ -13,11 +13,23 @@
 
 namespace quillane {
 
+// The networks a content check runs, loaded once and shared by every thread's checker.
+struct ContentModels {
+  ContentNetworks networks = kDefaultContentNetworks;
+  std::shared_ptr<const ContentModel> small;  // unless `networks` is Mid
+  std::shared_ptr<const ContentModel> mid;    // unless `networks` is Small
+  // With both: the small network's score from which the midsized one decides
+  // (ContentScreenLevel of the threshold).
+  float screenLevel = kContentScreenLevel;
+};
+
 // One thread's content check: tells from a file's first bytes whether it is a picture or a
 // video, has it decoded by a worker process of its own and classifies what comes back. The
 // thread that runs it needs the stack ContentClassifier asks for.
 class ContentChecker {
  public:
+  ContentChecker(const ContentModels& models, DecoderSettings decoder);
+  // With `model` alone, as the small network.
   ContentChecker(std::shared_ptr<const ContentModel> model, DecoderSettings decoder);
 
   // What the open `file` is (None: neither a picture nor a video). A file whose bytes cannot
@@ -30,7 +42,9 @@ class ContentChecker {
                                       const std::function<bool()>& keepWaiting);
 
  private:
-  ContentClassifier classifier_;
+  ContentNetworks networks_;
+  float screenLevel_;
+  ContentClassifier classifier_;  // the small network first where it runs
   ContentDecoder decoder_;
   std::vector<uint8_t> head_;
 };

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "ContentModel.h"
@@ -23,17 +24,30 @@ struct ContentClassifier::Buffers {
 };
 
 ContentClassifier::ContentClassifier(std::shared_ptr<const ContentModel> model)
-    : model_(std::move(model)), buffers_(std::make_unique<Buffers>()) {
-  const ContentModel::Network& network = model_->network();
-  buffers_->activations.assign(network.bufferCount, std::vector<float>(network.bufferFloats));
-  buffers_->scratch.resize(network.scratchFloats);
+    : ContentClassifier(std::vector<std::shared_ptr<const ContentModel>>{std::move(model)}) {}
+
+ContentClassifier::ContentClassifier(std::vector<std::shared_ptr<const ContentModel>> models)
+    : models_(std::move(models)), buffers_(std::make_unique<Buffers>()) {
+  // A network reads and writes only the buffers it numbers, each within its own size: one set
+  // as large as the largest network's serves all of them, one after the other.
+  int count = 0;
+  size_t floats = 0;
+  size_t scratch = 0;
+  for (const auto& model : models_) {
+    const ContentModel::Network& network = model->network();
+    count = std::max(count, network.bufferCount);
+    floats = std::max(floats, network.bufferFloats);
+    scratch = std::max(scratch, network.scratchFloats);
+  }
+  buffers_->activations.assign(count, std::vector<float>(floats));
+  buffers_->scratch.resize(scratch);
 }
 
 ContentClassifier::~ContentClassifier() = default;
 
-ContentScores ContentClassifier::Classify(const float* input) {
+ContentScores ContentClassifier::Classify(const float* input, size_t model) {
   using StepKind = ContentModel::Network::StepKind;
-  const ContentModel::Network& network = model_->network();
+  const ContentModel::Network& network = models_.at(model)->network();
   const ContentKernels& kernels = *network.kernels;
   std::vector<std::vector<float>>& buffers = buffers_->activations;
 

@@ -51,24 +51,28 @@ class ContentModel {
   std::unique_ptr<Network> network_;
 };
 
-// One thread's classifier: activation buffers of its own over a shared model, allocated once
-// (three activation buffers and an im2col matrix, about 16 MB). Classify puts up to 1 MB of matrix
-// blocks on the stack: a thread that classifies needs a stack of at least 2 MB (the Windows
-// programs are linked for 8 MB, Linux threads take the 8 MB of the usual `ulimit -s`).
+// One thread's classifier: activation buffers of its own over one or more shared models,
+// allocated once and sized for the largest, which each model in turn runs over (three
+// activation buffers and an im2col matrix: 6.8 MB for the small model, 8.6 MB for the midsized
+// one, so 8.6 MB for both). Classify puts up to 1 MB of matrix blocks on the stack: a thread
+// that classifies needs a stack of at least 2 MB (the Windows programs are linked for 8 MB,
+// Linux threads take the 8 MB of the usual `ulimit -s`).
 class ContentClassifier {
  public:
   explicit ContentClassifier(std::shared_ptr<const ContentModel> model);
+  // Runs any of `models` (none null) by its place among them.
+  explicit ContentClassifier(std::vector<std::shared_ptr<const ContentModel>> models);
   ~ContentClassifier();
   ContentClassifier(const ContentClassifier&) = delete;
   ContentClassifier& operator=(const ContentClassifier&) = delete;
 
   // `input` holds kContentInputSide² pixels, rows from the top, R, G, B floats in 0..1 (what
-  // ContentInputBuilder makes).
-  ContentScores Classify(const float* input);
+  // ContentInputBuilder makes); `model` is the place of the model to run among those given.
+  ContentScores Classify(const float* input, size_t model = 0);
 
  private:
   struct Buffers;
-  std::shared_ptr<const ContentModel> model_;
+  std::vector<std::shared_ptr<const ContentModel>> models_;
   std::unique_ptr<Buffers> buffers_;
 };
 

@@ -3,12 +3,21 @@
 #include "ExecutablePath.h"
 
 namespace quillane {
+namespace {
 
-std::string DefaultContentModelPath() {
+// Without the executable's folder there is no model to find: an empty path loads as missing.
+std::string BesideTheProgram(std::string_view inModelFolder) {
   const std::string folder = ExecutableFolder();
-  // Without the executable's folder there is no model to find: an empty path loads as missing.
   if (folder.empty()) return {};
-  return folder + "/" + std::string(kContentModelFolder) + "/model.json";
+  return folder + "/" + std::string(kContentModelFolder) + "/" + std::string(inModelFolder);
+}
+
+}  // namespace
+
+std::string DefaultContentModelPath() { return BesideTheProgram("model.json"); }
+
+std::string DefaultContentMidModelPath() {
+  return BesideTheProgram(std::string(kContentMidModelFolder) + "/model.json");
 }
 
 }  // namespace quillane

@@ -55,4 +55,20 @@ std::string_view ContentStatusName(ContentStatus status) {
   return "undecodable";
 }
 
+std::string_view ContentNetworkName(ContentNetwork network) {
+  return network == ContentNetwork::Mid ? "mid" : "small";
+}
+
+std::string_view ContentNetworksName(ContentNetworks networks) {
+  switch (networks) {
+    case ContentNetworks::Small:
+      return "small";
+    case ContentNetworks::Mid:
+      return "mid";
+    case ContentNetworks::Both:
+      break;
+  }
+  return "both";
+}
+
 }  // namespace quillane

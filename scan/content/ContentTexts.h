@@ -21,4 +21,8 @@ std::string ContentHitNote(const ContentVerdict& verdict);
 // The name of a status in the scan's JSON and summary: "checked", "too_small", …
 std::string_view ContentStatusName(ContentStatus status);
 
+// The names of the networks on the command line and in the JSON: "small", "mid", "both".
+std::string_view ContentNetworkName(ContentNetwork network);
+std::string_view ContentNetworksName(ContentNetworks networks);
+
 }  // namespace quillane

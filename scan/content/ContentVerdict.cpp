@@ -15,4 +15,14 @@ ContentClass ExplicitClass(const ContentScores& scores) {
              : ContentClass::Porn;
 }
 
+ContentDecision DecideContent(ContentNetworks networks, float screenLevel,
+                              const std::function<ContentScores()>& small,
+                              const std::function<ContentScores()>& mid) {
+  if (networks == ContentNetworks::Mid) return {mid(), ContentNetwork::Mid, std::nullopt};
+  const ContentScores screen = small();
+  if (networks == ContentNetworks::Small || ExplicitScore(screen) < screenLevel)
+    return {screen, ContentNetwork::Small, std::nullopt};
+  return {mid(), ContentNetwork::Mid, screen};
+}
+
 }  // namespace quillane

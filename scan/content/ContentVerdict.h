@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "ContentKind.h"
@@ -27,11 +29,24 @@ inline constexpr ContentStatus kContentSkipReasons[] = {
     ContentStatus::NoDecoder,    ContentStatus::Unreadable, ContentStatus::TimedOut,
     ContentStatus::DecoderFailed};
 
+// The two networks of nsfwjs: the small MobileNetV2 and the midsized one, 1.4 times as wide.
+enum class ContentNetwork { Small, Mid };
+
+// Which networks the check runs: one of them alone, or the small one screening every picture
+// and the midsized one deciding on those the small one finds doubtful (the default: the small
+// one alone flags too many ordinary pictures, the midsized one alone is slower).
+enum class ContentNetworks { Small, Mid, Both };
+inline constexpr ContentNetworks kDefaultContentNetworks = ContentNetworks::Both;
+
 // What the content check made of one picture or video.
 struct ContentVerdict {
   ContentKind kind = ContentKind::None;
   ContentStatus status = ContentStatus::Undecodable;
   ContentScores scores{};  // when Checked; for a video, those of its highest-scoring frame
+  ContentNetwork network = ContentNetwork::Small;  // whose scores `scores` are
+  // The small network's scores of the same picture or frame, where it screened for the midsized
+  // one, which decided.
+  std::optional<ContentScores> screen;
   // Where the highest-scoring frame of a video or animation was, where the file says.
   std::optional<FramePosition> frame;
 };
@@ -47,6 +62,24 @@ inline float ExplicitScore(const ContentScores& scores) {
 
 // The score from which a picture is a hit unless the user chooses another.
 inline constexpr float kDefaultContentThreshold = 0.7f;
+
+// With both networks, the small one's score from which the midsized one is asked. Never above
+// the threshold, so that no picture becomes a hit on the small network's word alone.
+inline constexpr float kContentScreenLevel = 0.3f;
+inline float ContentScreenLevel(float threshold) {
+  return std::min(kContentScreenLevel, threshold);
+}
+
+// The scores a picture or frame is judged by, from the networks `networks` names: `small` and
+// `mid` classify it, each asked only where the choice needs it.
+struct ContentDecision {
+  ContentScores scores{};
+  ContentNetwork network = ContentNetwork::Small;
+  std::optional<ContentScores> screen;  // the small network's, where both ran
+};
+ContentDecision DecideContent(ContentNetworks networks, float screenLevel,
+                              const std::function<ContentScores()>& small,
+                              const std::function<ContentScores()>& mid);
 
 inline bool IsContentHit(const ContentVerdict& verdict, float threshold) {
   return verdict.status == ContentStatus::Checked && ExplicitScore(verdict.scores) >= threshold;

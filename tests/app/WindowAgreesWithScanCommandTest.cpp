@@ -22,8 +22,8 @@ class WindowAndScanCommand : public WindowTest {
   // counts only where the content check is on.
   static constexpr float kContentThreshold = 0.01f;
   void SetUp() override {
-    StartProgram(kBuiltKeywordFile,
-                 {kContentModelFile, kContentThreshold, DecoderSettings{kDecoderPath}});
+    StartProgram(kBuiltKeywordFile, {kContentModelFile, kContentMidModelFile, kContentThreshold,
+                                     DecoderSettings{kDecoderPath}});
   }
 
   // `options` come before the folder.
@@ -88,8 +88,10 @@ TEST_F(WindowAndScanCommand, SameHitsInTheSameOrderWithTheContentCheck) {
   const std::vector<std::u16string> windowHits = MemoLines();
 
   EXPECT_GE(windowHits.size(), 4u);
-  EXPECT_EQ(windowHits, ScanCommandHits(tree.root(), {"--content", "--content-threshold", "0.01",
-                                                      "--content-model", kContentModelFile}));
+  EXPECT_EQ(windowHits,
+            ScanCommandHits(tree.root(),
+                            {"--content", "--content-threshold", "0.01", "--content-model",
+                             kContentModelFile, "--content-mid-model", kContentMidModelFile}));
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ std::string FixtureBytes(const std::string& name) {
 class WindowContentCheck : public WindowScan {
  protected:
   void Start(float threshold) {
-    StartProgram("/nonexistent/keywords.dll",
-                 {kContentModelFile, threshold, DecoderSettings{kDecoderPath}});
+    StartProgram("/nonexistent/keywords.dll", {kContentModelFile, kContentMidModelFile, threshold,
+                                               DecoderSettings{kDecoderPath}});
     const std::string cat = FixtureBytes("cat-224x224.png");
     ASSERT_FALSE(cat.empty());
     tree_.File("docs/report.doc", cat);
@@ -47,13 +47,36 @@ TEST_F(WindowContentCheck, TheBoxStartsUncheckedAndEnabledWithTheModelAtHand) {
   EXPECT_EQ(Form1->CheckBox_Content->Parent(), Form1->GroupBox1);
 }
 
-TEST_F(WindowContentCheck, WithoutTheModelTheBoxIsDisabledAndSaysWhy) {
-  StartProgram("/nonexistent/keywords.dll", {"/nonexistent/content-model/model.json"});
+// Each of the two models is needed: the box names the first that is missing.
+struct MissingModelCase {
+  const char* name;
+  const char* small;
+  const char* mid;
+  const char16_t* hint;
+};
+
+class WithoutAModel : public WindowContentCheck,
+                      public ::testing::WithParamInterface<MissingModelCase> {};
+
+TEST_P(WithoutAModel, TheBoxIsDisabledAndSaysWhich) {
+  const MissingModelCase& c = GetParam();
+  StartProgram("/nonexistent/keywords.dll", {c.small, c.mid});
   EXPECT_FALSE(Form1->CheckBox_Content->Enabled());
   EXPECT_FALSE(Form1->CheckBox_Content->Checked());
-  EXPECT_EQ(Form1->CheckBox_Content->Hint(),
-            u"找不到识别模型: /nonexistent/content-model/model.json");
+  EXPECT_EQ(Form1->CheckBox_Content->Hint(), c.hint);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WithoutAModel,
+    ::testing::Values(
+        MissingModelCase{"Small", "/nonexistent/content-model/model.json", kContentMidModelFile,
+                         u"找不到识别模型: /nonexistent/content-model/model.json"},
+        MissingModelCase{"Mid", kContentModelFile, "/nonexistent/content-model/mid/model.json",
+                         u"找不到识别模型: /nonexistent/content-model/mid/model.json"},
+        MissingModelCase{"Both", "/nonexistent/content-model/model.json",
+                         "/nonexistent/content-model/mid/model.json",
+                         u"找不到识别模型: /nonexistent/content-model/model.json"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A click by the user ticks the box and a second clears it.
 TEST_F(WindowContentCheck, AClickTicksTheBox) {

@@ -28,9 +28,10 @@ inline void PrintTo(const TRect& r, std::ostream* out) {
 // Everything goes through the window's component layer, so the tests hold for any back end.
 class WindowTest : public ::testing::Test {
  protected:
-  // The content check finds its model and its decoder, as the program's does beside it.
+  // The content check finds its models and its decoder, as the program's does beside it.
   void StartProgram(const std::string& keywordFile = "/nonexistent/keywords.dll",
-                    ContentCheckSettings content = {kContentModelFile, kDefaultContentThreshold,
+                    ContentCheckSettings content = {kContentModelFile, kContentMidModelFile,
+                                                    kDefaultContentThreshold,
                                                     DecoderSettings{kDecoderPath}}) {
     application_ = std::make_unique<TApplication>();
     application_->Initialize();

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <stdexcept>
@@ -89,7 +91,7 @@ TEST_F(ContentScan, ChecksPicturesByTheirBytesAndSkipsWhatCannotBeDecoded) {
 
 // HEIC and AVIF copies of an ordinary photograph are told by their brands, decoded in the
 // sandboxed worker, and judged as their lossless source is: at quality 90 every class within
-// 0.05 of the source's.
+// 0.05 of the source's, from the small network.
 TEST_F(ContentScan, ChecksHeicAndAvifAsTheirSource) {
   using quillane::test::HeifCodec;
   const std::string png = Fixture("motorcycle-300x200.png");
@@ -108,7 +110,9 @@ TEST_F(ContentScan, ChecksHeicAndAvifAsTheirSource) {
   }
   ASSERT_FALSE(copies.empty()) << "this libheif has no encoder";
 
-  const ProcessResult result = Scan({"--json", "--content-all"});
+  // One network for all: with both, a copy and its source could fall on either side of the
+  // screen and be judged by different networks.
+  const ProcessResult result = Scan({"--json", "--content-all", "--content-network", "small"});
   EXPECT_EQ(result.exitCode, 0) << result.err;
   const auto checked = Records(JsonLines(result.out), "checked");
   const nlohmann::json& expected = checked.at("scan/source.png")["classes"];
@@ -164,6 +168,62 @@ TEST_F(ContentScan, AHitIsListedWithItsClassAndScore) {
   EXPECT_EQ(lines[0]["path"], "scan/a/holiday.bin");
   EXPECT_EQ(lines[0]["classes"].size(), 5u);
   EXPECT_EQ(lines[1]["content"]["hits"], 1);
+}
+
+// The three choices of networks on the ordinary pictures, at a threshold among their
+// small-network scores, which makes it the screen: "small" reports the small network's scores
+// alone, in records as they were before the midsized network came (no "network"), "mid" the
+// midsized one's alone, and "both" the small one's for the pictures under the screen and, for
+// those that reach it, the midsized one's, with the small one's under "screen".
+TEST_F(ContentScan, EachChoiceOfNetworksReportsTheScoresThatDecide) {
+  const char* fixtures[] = {"cat-224x224.png",           "coffee-150x100.png",
+                            "gravel-96x128.png",         "motorcycle-300x200.png",
+                            "rocket-90x160.png",         "grub-emerald-256x144.png",
+                            "grub-homeworld-240x180.png"};
+  for (const char* fixture : fixtures) tree_.File(std::string("scan/") + fixture, Fixture(fixture));
+  const std::string threshold = "0.01";
+  auto records = [&](const char* networks) {
+    const ProcessResult result = Scan({"--json", "--content-all", "--content-threshold", threshold,
+                                       "--content-network", networks});
+    EXPECT_NE(result.exitCode, 2) << result.err;
+    const std::vector<nlohmann::json> lines = JsonLines(result.out);
+    std::map<std::string, nlohmann::json> all = Records(lines, "hit");
+    all.merge(Records(lines, "checked"));
+    return all;
+  };
+  const auto small = records("small");
+  const auto mid = records("mid");
+  const auto both = records("both");
+  ASSERT_EQ(small.size(), std::size(fixtures));
+  ASSERT_EQ(mid.size(), std::size(fixtures));
+  ASSERT_EQ(both.size(), std::size(fixtures));
+  size_t screened = 0;
+  for (const auto& [path, alone] : small) {
+    EXPECT_FALSE(alone.contains("network")) << path;
+    EXPECT_FALSE(alone.contains("screen")) << path;
+    const nlohmann::json& midAlone = mid.at(path);
+    EXPECT_EQ(midAlone["network"], "mid") << path;
+    EXPECT_FALSE(midAlone.contains("screen")) << path;
+    EXPECT_NE(midAlone["classes"], alone["classes"]) << path;
+    const nlohmann::json& record = both.at(path);
+    // A hit exactly where the scores that decide reach the threshold.
+    EXPECT_EQ(record["type"],
+              record["score"].get<double>() >= std::stod(threshold) ? "hit" : "checked")
+        << path;
+    if (alone["score"].get<double>() >= std::stod(threshold)) {
+      ++screened;
+      EXPECT_EQ(record["network"], "mid") << path;
+      EXPECT_EQ(record["classes"], midAlone["classes"]) << path;
+      EXPECT_EQ(record["screen"], alone["classes"]) << path;
+    } else {
+      nlohmann::json named = alone;
+      named["network"] = "small";
+      EXPECT_EQ(record, named) << path;
+    }
+  }
+  // Both sides of the screen are tried.
+  EXPECT_GT(screened, 0u);
+  EXPECT_LT(screened, small.size());
 }
 
 // Ten frames of their own colours, each shown for `delay` hundredths of a second.
@@ -237,11 +297,14 @@ TEST_F(ContentScan, SameOutputWithAnyNumberOfThreads) {
       if (++n % 5 == 0)
         tree_.File("scan/" + std::string(folder) + "/secret" + std::to_string(n) + ".png", picture);
     }
-  const ProcessResult one = Scan({"--json", "--content-all", "--content-threshold", "0.02"}, "1");
+  // Among the pictures' scores: some reach the screen and go to the midsized network, of which
+  // some are hits and some not.
+  const ProcessResult one = Scan({"--json", "--content-all", "--content-threshold", "0.01"}, "1");
   ASSERT_EQ(one.exitCode, 1) << one.err;
+  ASSERT_NE(one.out.find("\"network\":\"mid\""), std::string::npos);
   for (const char* jobs : {"2", "4"}) {
     const ProcessResult many =
-        Scan({"--json", "--content-all", "--content-threshold", "0.02"}, jobs);
+        Scan({"--json", "--content-all", "--content-threshold", "0.01"}, jobs);
     EXPECT_EQ(many.out, one.out) << "--jobs " << jobs;
   }
 }
@@ -330,53 +393,137 @@ INSTANTIATE_TEST_SUITE_P(Cases, ContentScanFarDown,
 
 struct ModelCase {
   const char* name;
+  bool mid;                       // the midsized model broken, the small one otherwise
   std::vector<std::string> keep;  // the model's files copied, the others left out
-  size_t shardBytes;              // of the weights shard kept, 0 for all
+  const char* cut;                // a weights shard kept
+  size_t cutBytes;                // in part: its first bytes
   std::string expected;           // in the error
 };
 
 class BrokenModel : public ::testing::TestWithParam<ModelCase> {};
 
+// With both networks, the default, each model is loaded and either can be at fault.
 TEST_P(BrokenModel, IsAnErrorNamingTheFile) {
   const ModelCase& c = GetParam();
   TempTree tree;
   tree.Folder("scan");
   tree.File("keywords.list", "secret\n");
-  const fs::path model = fs::path(kContentModelFile).parent_path();
+  const fs::path model = fs::path(c.mid ? kContentMidModelFile : kContentModelFile).parent_path();
   for (const std::string& name : c.keep) {
     std::string bytes = ReadFile(model / name);
-    if (name == "group1-shard1of1" && c.shardBytes > 0) bytes.resize(c.shardBytes);
+    if (name == c.cut) bytes.resize(c.cutBytes);
     tree.File("model/" + name, bytes);
   }
-  const ProcessResult result = RunScan({"--keywords", "keywords.list", "--content",
-                                        "--content-model", tree.Path("model/model.json"), "scan"},
-                                       tree.root());
+  const ProcessResult result = RunScan(
+      {"--keywords", "keywords.list", "--content",
+       c.mid ? "--content-mid-model" : "--content-model", tree.Path("model/model.json"), "scan"},
+      tree.root());
   EXPECT_EQ(result.exitCode, 2);
+  EXPECT_NE(result.err.find("cannot load the content model: "), std::string::npos) << result.err;
   EXPECT_NE(result.err.find(c.expected), std::string::npos) << result.err;
   EXPECT_EQ(result.out, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BrokenModel,
-                         ::testing::Values(ModelCase{"Missing", {}, 0, "model.json"},
-                                           ModelCase{
-                                               "NoWeights", {"model.json"}, 0, "group1-shard1of1"},
-                                           ModelCase{"TruncatedWeights",
-                                                     {"model.json", "group1-shard1of1"},
-                                                     100000,
-                                                     "group1-shard1of1"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenModel,
+    ::testing::Values(ModelCase{"Missing", false, {}, "", 0, "model/model.json"},
+                      ModelCase{"NoWeights", false, {"model.json"}, "", 0, "group1-shard1of1"},
+                      ModelCase{"TruncatedWeights",
+                                false,
+                                {"model.json", "group1-shard1of1"},
+                                "group1-shard1of1",
+                                100000,
+                                "group1-shard1of1"},
+                      ModelCase{"MidMissing", true, {}, "", 0, "model/model.json"},
+                      ModelCase{"MidNoSecondShard",
+                                true,
+                                {"model.json", "group1-shard1of2"},
+                                "",
+                                0,
+                                "group1-shard2of2"},
+                      ModelCase{"MidTruncatedWeights",
+                                true,
+                                {"model.json", "group1-shard1of2", "group1-shard2of2"},
+                                "group1-shard2of2",
+                                1000,
+                                "group1-shard2of2"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ContentOptions, NeedWhatTheyGoWith) {
+struct OptionCase {
+  const char* name;
+  std::vector<std::string> args;  // before the folder
+  int exitCode;
+  std::string error;  // in stderr, empty for none
+};
+
+class ContentOptions : public ::testing::TestWithParam<OptionCase> {};
+
+// --content-network takes one of its words, and loads only the models it names: a model that
+// is not needed may be missing. The options about the content check need --content.
+TEST_P(ContentOptions, AreCheckedAndLoadOnlyTheModelsNamed) {
+  const OptionCase& c = GetParam();
   TempTree tree;
   tree.Folder("scan");
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"--content", "--content-all", "scan"},
-        std::vector<std::string>{"--content-threshold", "0.5", "scan"},
-        std::vector<std::string>{"--content", "--content-threshold", "1.5", "scan"}}) {
-    const ProcessResult result = RunScan(args, tree.root());
-    EXPECT_EQ(result.exitCode, 2) << args[1];
-    EXPECT_NE(result.err.find("Try 'quillane-scan --help'"), std::string::npos) << result.err;
-  }
+  tree.File("keywords.list", "secret\n");
+  std::vector<std::string> args{"--no-progress", "--keywords", "keywords.list"};
+  args.insert(args.end(), c.args.begin(), c.args.end());
+  args.push_back("scan");
+  const ProcessResult result = RunScan(args, tree.root());
+  EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+  if (c.error.empty())
+    EXPECT_EQ(result.err.find("quillane-scan: "), std::string::npos) << result.err;
+  else
+    EXPECT_NE(result.err.find(c.error), std::string::npos) << result.err;
 }
+
+const std::string kUsage = "Try 'quillane-scan --help'";
+const std::string kNotLoaded = "cannot load the content model: /nonexistent/model.json";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ContentOptions,
+    ::testing::Values(
+        OptionCase{"Small",
+                   {"--content", "--content-network", "small", "--content-mid-model",
+                    "/nonexistent/model.json"},
+                   0,
+                   ""},
+        OptionCase{
+            "Mid",
+            {"--content", "--content-network", "mid", "--content-model", "/nonexistent/model.json"},
+            0,
+            ""},
+        OptionCase{"Both", {"--content", "--content-network", "both"}, 0, ""},
+        OptionCase{"SmallNeedsTheSmallModel",
+                   {"--content", "--content-network", "small", "--content-model",
+                    "/nonexistent/model.json"},
+                   2,
+                   kNotLoaded},
+        OptionCase{"MidNeedsTheMidModel",
+                   {"--content", "--content-network", "mid", "--content-mid-model",
+                    "/nonexistent/model.json"},
+                   2,
+                   kNotLoaded},
+        OptionCase{"BothNeedTheSmallModel",
+                   {"--content", "--content-network", "both", "--content-model",
+                    "/nonexistent/model.json"},
+                   2,
+                   kNotLoaded},
+        OptionCase{"BothByDefaultNeedTheMidModel",
+                   {"--content", "--content-mid-model", "/nonexistent/model.json"},
+                   2,
+                   kNotLoaded},
+        OptionCase{"AnotherWord",
+                   {"--content", "--content-network", "large"},
+                   2,
+                   "--content-network: not small, mid or both: 'large'"},
+        OptionCase{"WordInCapitals", {"--content", "--content-network", "Both"}, 2, kUsage},
+        OptionCase{"NoWord", {"--content", "--content-network"}, 2, kUsage},
+        OptionCase{"NetworkWithoutContent", {"--content-network", "small"}, 2, kUsage},
+        OptionCase{
+            "MidModelWithoutContent", {"--content-mid-model", kContentMidModelFile}, 2, kUsage},
+        OptionCase{"AllWithoutJson", {"--content", "--content-all"}, 2, kUsage},
+        OptionCase{"ThresholdWithoutContent", {"--content-threshold", "0.5"}, 2, kUsage},
+        OptionCase{"ThresholdOutOfRange", {"--content", "--content-threshold", "1.5"}, 2, kUsage}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

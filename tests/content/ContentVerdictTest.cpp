@@ -1,4 +1,5 @@
-// The decision rule, on given probabilities: no picture is needed to test it.
+// The decision rule and the choice of the network that decides, on given probabilities: no
+// picture is needed to test them.
 #include <gtest/gtest.h>
 
 #include "ContentTexts.h"
@@ -109,6 +110,89 @@ INSTANTIATE_TEST_SUITE_P(
         PositionCase{"UntimedAnimation", {std::nullopt, 3u}, " (Porn 93%, 第4帧)"},
         PositionCase{"Nowhere", {std::nullopt, std::nullopt}, " (Porn 93%)"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Scores whose explicit score (Porn + Hentai) is `explicitScore`, the rest Neutral.
+ContentScores Explicit(float explicitScore) {
+  return {0.0f, explicitScore / 2, 1.0f - explicitScore, explicitScore / 2, 0.0f};
+}
+
+struct NetworksCase {
+  const char* name;
+  ContentNetworks networks;
+  float screenLevel;
+  float small;  // the explicit score each network gives
+  float mid;
+  bool asksSmall;  // which networks are asked
+  bool asksMid;
+  ContentNetwork decides;
+};
+
+class NetworksRule : public ::testing::TestWithParam<NetworksCase> {};
+
+TEST_P(NetworksRule, AsksWhatTheChoiceNeedsAndTheDecidingNetworksScoresCount) {
+  const NetworksCase& c = GetParam();
+  int smallAsked = 0;
+  int midAsked = 0;
+  const ContentDecision decision = DecideContent(
+      c.networks, c.screenLevel,
+      [&] {
+        ++smallAsked;
+        return Explicit(c.small);
+      },
+      [&] {
+        ++midAsked;
+        return Explicit(c.mid);
+      });
+  EXPECT_EQ(smallAsked, c.asksSmall ? 1 : 0);
+  EXPECT_EQ(midAsked, c.asksMid ? 1 : 0);
+  EXPECT_EQ(decision.network, c.decides);
+  EXPECT_EQ(decision.scores, Explicit(c.decides == ContentNetwork::Mid ? c.mid : c.small));
+  // The small network's scores are kept beside the midsized one's only where both ran.
+  if (c.asksSmall && c.asksMid) {
+    ASSERT_TRUE(decision.screen.has_value());
+    EXPECT_EQ(*decision.screen, Explicit(c.small));
+  } else {
+    EXPECT_FALSE(decision.screen.has_value());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NetworksRule,
+                         ::testing::Values(
+                             // The small network alone decides whatever it says.
+                             NetworksCase{"SmallHigh", ContentNetworks::Small, 0.3f, 0.95f, 0.05f,
+                                          true, false, ContentNetwork::Small},
+                             NetworksCase{"SmallLow", ContentNetworks::Small, 0.3f, 0.05f, 0.95f,
+                                          true, false, ContentNetwork::Small},
+                             NetworksCase{"MidAlone", ContentNetworks::Mid, 0.3f, 0.95f, 0.05f,
+                                          false, true, ContentNetwork::Mid},
+                             NetworksCase{"MidAloneLow", ContentNetworks::Mid, 0.3f, 0.0f, 0.2f,
+                                          false, true, ContentNetwork::Mid},
+                             // Both: under the screen the small network's word is final, from it on
+                             // the midsized one's, either way.
+                             NetworksCase{"BothUnderTheScreen", ContentNetworks::Both, 0.3f, 0.29f,
+                                          0.95f, true, false, ContentNetwork::Small},
+                             NetworksCase{"BothAtTheScreen", ContentNetworks::Both, 0.3f, 0.3f,
+                                          0.1f, true, true, ContentNetwork::Mid},
+                             NetworksCase{"BothMidClears", ContentNetworks::Both, 0.3f, 0.95f,
+                                          0.05f, true, true, ContentNetwork::Mid},
+                             NetworksCase{"BothMidConfirms", ContentNetworks::Both, 0.3f, 0.8f,
+                                          0.9f, true, true, ContentNetwork::Mid},
+                             // A threshold under the screen lowers it: a picture from the threshold
+                             // on is seen by the midsized network.
+                             NetworksCase{"BothLoweredScreen", ContentNetworks::Both, 0.1f, 0.15f,
+                                          0.02f, true, true, ContentNetwork::Mid},
+                             NetworksCase{"BothScreenAtZero", ContentNetworks::Both, 0.0f, 0.0f,
+                                          0.4f, true, true, ContentNetwork::Mid}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ScreenLevel, IsNeverAboveTheThreshold) {
+  EXPECT_EQ(kContentScreenLevel, 0.3f);
+  for (const auto& [threshold, level] :
+       {std::pair{0.7f, kContentScreenLevel}, std::pair{1.0f, kContentScreenLevel},
+        std::pair{0.3f, kContentScreenLevel}, std::pair{0.25f, 0.25f}, std::pair{0.01f, 0.01f},
+        std::pair{0.0f, 0.0f}})
+    EXPECT_EQ(ContentScreenLevel(threshold), level) << threshold;
+}
 
 TEST(TopClass, IsTheMostLikelyOfAllFive) {
   EXPECT_EQ(TopClass({0.1f, 0.1f, 0.6f, 0.1f, 0.1f}), ContentClass::Neutral);

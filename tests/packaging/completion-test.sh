@@ -54,9 +54,16 @@ expect "$(long_options "$sigtool" build)" "$sigtool" build --
 expect "$(long_options "$sigtool" list)" "$sigtool" list --pass-phrase x --
 expect "--json" "$scan" --js
 expect "--no-follow" "$scan" --no-f
-expect "$(printf -- '--content\n--content-all\n--content-frames\n--content-model\n--content-threshold\n--content-timeout')" "$scan" --cont
-# --content-model takes a file; the word after the model is a folder again.
+expect "$(printf -- '--content\n--content-all\n--content-frames\n--content-mid-model\n--content-model\n--content-network\n--content-threshold\n--content-timeout')" "$scan" --cont
+# --content-model and --content-mid-model take a file; the word after the model is a folder
+# again.
 expect "list.txt" "$scan" --content --content-model l
+expect "list.txt" "$scan" --content --content-mid-model l
+expect "photos" "$scan" --content --content-mid-model list.txt ""
+# --content-network takes one of its words, and no file.
+expect "$(printf 'both\nmid\nsmall')" "$scan" --content --content-network ""
+expect "mid" "$scan" --content --content-network m
+expect "photos" "$scan" --content --content-network mid ""
 expect "$(printf 'build\nlist')" "$sigtool" ""
 expect "photos" "$scan" ""
 expect "photos" "$scan" --json ""
