@@ -5,6 +5,7 @@
 #include "ContentDecoder.h"
 #include "ContentModelPath.h"
 #include "ContentVerdict.h"
+#include "StorePlace.h"
 
 namespace quillane {
 
@@ -18,6 +19,9 @@ struct ContentCheckSettings {
   // from it on).
   float threshold = kDefaultContentThreshold;
   DecoderSettings decoder{DefaultDecoderWorkerPath()};
+  // The results store the check keeps its verdicts in and reads the decisions from, the
+  // user's own as quillane-scan's; none when empty.
+  std::string storePath = DefaultResultsStorePath();
 };
 
 }  // namespace quillane

@@ -207,6 +207,7 @@ void TForm1::Button_StatScanClick(TControl*) {
   }
   WindowScanHost host(*this, checker, ContentCheck->Threshold());
   ScanFolder(host, MakeScanPath(folder), ScanFileMasks, true);
+  if (checker) ContentCheck->ScanFinished();
 }
 
 void TForm1::Button_StopScanClick(TControl*) { StopRequest = u"stop"; }

@@ -1,6 +1,9 @@
 #include "WindowContentCheck.h"
 
+#include <cstdio>
+
 #include "FileProbe.h"
+#include "Sha256.h"
 #include "Utf.h"
 
 namespace quillane {
@@ -26,15 +29,39 @@ ContentChecker* WindowContentCheck::ForScan(std::u16string& problem) {
     ContentModels models{ContentNetworks::Both, nullptr, nullptr,
                          ContentScreenLevel(settings_.threshold)};
     std::string error;
-    models.small = ContentModel::Load(settings_.modelPath, error);
-    if (models.small) models.mid = ContentModel::Load(settings_.midModelPath, error);
+    std::vector<Sha256Digest> digests;
+    const auto load = [&](const std::string& path) {
+      Sha256 hash;
+      auto model = ContentModel::Load(path, error, [&](const std::vector<uint8_t>& bytes) {
+        hash.Add(bytes.data(), bytes.size());
+      });
+      digests.push_back(hash.Finish());
+      return model;
+    };
+    models.small = load(settings_.modelPath);
+    if (models.small) models.mid = load(settings_.midModelPath);
     if (!models.mid) {
       problem = u"无法读取识别模型: " + Utf8ToUtf16(error);
       return nullptr;
     }
     checker_ = std::make_unique<ContentChecker>(models, settings_.decoder);
+    // A store that cannot be used is named on stderr, and the check goes on without it.
+    if (!settings_.storePath.empty()) {
+      store_ = ResultsStore::Open(settings_.storePath, error);
+      if (!store_) std::fprintf(stderr, "quillane: warning: %s\n", error.c_str());
+    }
+    if (store_)
+      checker_->UseResults(
+          std::make_shared<StoredContentResults>(
+              store_, ContentCacheKey{ContentModelsKey(digests, models.networks, models.screenLevel),
+                                      kContentPreprocessingVersion, settings_.decoder.frames}),
+          settings_.threshold);
   }
   return checker_.get();
+}
+
+void WindowContentCheck::ScanFinished() {
+  if (store_) store_->Flush();
 }
 
 }  // namespace quillane

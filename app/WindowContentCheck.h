@@ -6,6 +6,7 @@
 #include "CheckBox.h"
 #include "ContentCheck.h"
 #include "ContentCheckSettings.h"
+#include "ResultsStore.h"
 
 namespace quillane {
 
@@ -20,11 +21,14 @@ class WindowContentCheck {
   // `problem` saying why when the model cannot be read.
   ContentChecker* ForScan(std::u16string& problem);
   float Threshold() const { return settings_.threshold; }
+  // Writes the verdicts of the scan that ended.
+  void ScanFinished();
 
  private:
   TCheckBox& box_;
   ContentCheckSettings settings_;
   std::unique_ptr<ContentChecker> checker_;
+  std::shared_ptr<ResultsStore> store_;
 };
 
 }  // namespace quillane

@@ -60,7 +60,7 @@ void WindowScanHost::CheckContent(const ScanPath& file, ReadableFile opened, boo
         ProcessMessages();
         return !StopRequested();
       });
-  if (verdict && IsContentHit(*verdict, threshold_)) {
+  if (verdict && ListingOf(*verdict, threshold_) == ContentListing::Hit) {
     AddHitLine(Utf8ToUtf16(kContentHitLinePrefix) + OneLine(file.text) +
                    Utf8ToUtf16(ContentHitNote(*verdict)),
                file);

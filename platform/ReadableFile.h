@@ -9,6 +9,16 @@
 
 namespace quillane {
 
+// What tells one version of a file from another without reading it: where it lives (device and
+// inode; on Windows the volume's serial number and the file index), its size and its last
+// change to the nanosecond (on Windows to the 100 ns the system keeps).
+struct FileStamp {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  uint64_t size = 0;
+  int64_t modifiedNanoseconds = 0;
+};
+
 // A file opened for reading, closed when it goes away. Opening never waits: a FIFO put in a
 // file's place cannot hang the program.
 class ReadableFile {
@@ -36,6 +46,8 @@ class ReadableFile {
   int Descriptor() const { return fd_; }
   // Its size in bytes when it was opened.
   uint64_t Size() const { return size_; }
+  // Its stamp when it was opened.
+  const FileStamp& Stamp() const { return stamp_; }
 
   // Reads up to `size` bytes: how many, 0 at the end of the file, or -1 with errno set.
   long long Read(char* buffer, size_t size);
@@ -50,6 +62,7 @@ class ReadableFile {
   int openError_ = EBADF;  // nothing open
   bool regular_ = false;
   uint64_t size_ = 0;
+  FileStamp stamp_;
 };
 
 }  // namespace quillane

@@ -16,6 +16,7 @@ struct ContentTotals {
   uint64_t pictures = 0;  // classified
   uint64_t videos = 0;    // classified
   uint64_t hits = 0;      // content hits that are not keyword hits
+  uint64_t dismissed = 0;  // content hits not listed: the user said they are not explicit
   // Files the check could not judge, by their status.
   std::array<uint64_t, kContentStatusCount> skipped{};
 
@@ -45,6 +46,9 @@ class HitWriter {
   virtual void ContentHit(const ScanPath& file, const ContentVerdict& verdict) = 0;
   // Any other picture or video the check saw, for formats that list every one.
   virtual void ContentChecked(const ScanPath& /*file*/, const ContentVerdict& /*verdict*/) {}
+  // A file that would be a content hit, but whose bytes the user said are not explicit, for
+  // formats that list every file checked.
+  virtual void ContentDismissed(const ScanPath& /*file*/, const ContentVerdict& /*verdict*/) {}
   virtual void Summary(const ScanTotals& totals) = 0;
 };
 

@@ -87,6 +87,13 @@ void JsonHitWriter::ContentChecked(const ScanPath& file, const ContentVerdict& v
   WriteFileRecord(out_, object, file);
 }
 
+void JsonHitWriter::ContentDismissed(const ScanPath& file, const ContentVerdict& verdict) {
+  if (!everyFileChecked_) return;
+  JsonObject object = FileRecord("dismissed", file);
+  AddVerdict(object, verdict, namesNetwork_);
+  WriteFileRecord(out_, object, file);
+}
+
 void JsonHitWriter::Summary(const ScanTotals& totals) {
   JsonObject object{{"type", "summary"},
                     {"examined", totals.examined},
@@ -103,6 +110,8 @@ void JsonHitWriter::Summary(const ScanTotals& totals) {
                          {"skipped", content.SkippedInAll()},
                          {"skipped_by_reason", reasons},
                          {"hits", content.hits}};
+    // Only where some were, so that a scan without decisions writes what it always wrote.
+    if (content.dismissed > 0) object["content"]["dismissed"] = content.dismissed;
   }
   WriteLine(out_, object);
 }

@@ -29,6 +29,7 @@ class JsonHitWriter : public HitWriter {
            const std::optional<ContentVerdict>& content) override;
   void ContentHit(const ScanPath& file, const ContentVerdict& verdict) override;
   void ContentChecked(const ScanPath& file, const ContentVerdict& verdict) override;
+  void ContentDismissed(const ScanPath& file, const ContentVerdict& verdict) override;
   void Summary(const ScanTotals& totals) override;
 
  private:

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <memory>
 
 #include "AddressSpace.h"
@@ -22,9 +23,13 @@
 #include "ParallelWalk.h"
 #include "PathErrors.h"
 #include "PlainHitWriter.h"
+#include "ResultsStore.h"
+#include "Sha256.h"
+#include "StorePlace.h"
 #include "StopSignal.h"
 #include "SummaryText.h"
 #include "Terminal.h"
+#include "TerminalEscape.h"
 #include "TerminalScanHost.h"
 
 namespace quillane {
@@ -63,24 +68,121 @@ ExitCode Outcome(const ScanTotals& totals) {
   return totals.unreadableFolders > 0 ? kIncomplete : kNothingFound;
 }
 
-std::shared_ptr<const ContentModel> LoadContentModel(const std::string& path) {
+// The model at `path`; `digests` gets the hash of the bytes of its files as loaded.
+std::shared_ptr<const ContentModel> LoadContentModel(const std::string& path,
+                                                     std::vector<Sha256Digest>& digests) {
   std::string error;
-  std::shared_ptr<const ContentModel> model = ContentModel::Load(path, error);
+  Sha256 hash;
+  std::shared_ptr<const ContentModel> model = ContentModel::Load(
+      path, error, [&](const std::vector<uint8_t>& bytes) { hash.Add(bytes.data(), bytes.size()); });
   if (!model) throw ScanFailure("cannot load the content model: " + error);
+  digests.push_back(hash.Finish());
   return model;
 }
 
 // The networks asked for, loaded before anything is scanned, and only those: a model that is
-// missing or broken is an error of the command line's making.
-ContentModels LoadContentModels(const ScanOptions& options) {
+// missing or broken is an error of the command line's making. `key` gets what tells these
+// models from others in the results store.
+ContentModels LoadContentModels(const ScanOptions& options, std::string& key) {
   ContentModels models;
   models.networks = options.contentNetworks;
   models.screenLevel = ContentScreenLevel(options.contentThreshold);
+  std::vector<Sha256Digest> digests;
   if (options.contentNetworks != ContentNetworks::Mid)
-    models.small = LoadContentModel(options.contentModel.value_or(DefaultContentModelPath()));
+    models.small =
+        LoadContentModel(options.contentModel.value_or(DefaultContentModelPath()), digests);
   if (options.contentNetworks != ContentNetworks::Small)
-    models.mid = LoadContentModel(options.contentMidModel.value_or(DefaultContentMidModelPath()));
+    models.mid =
+        LoadContentModel(options.contentMidModel.value_or(DefaultContentMidModelPath()), digests);
+  key = ContentModelsKey(digests, models.networks, models.screenLevel);
   return models;
+}
+
+std::string StorePath(const ScanOptions& options) {
+  return options.store.value_or(DefaultResultsStorePath());
+}
+
+// The store a scan uses; none, after a warning, when it cannot be used: the scan goes on.
+std::shared_ptr<ResultsStore> OpenStoreForScan(const ScanOptions& options) {
+  const std::string path = StorePath(options);
+  if (path.empty()) {
+    PrintWarning("no home folder to keep the results store in; the scan goes on without one");
+    return nullptr;
+  }
+  std::string problem;
+  std::shared_ptr<ResultsStore> store =
+      ResultsStore::Open(path, problem, [](const std::string& message) { PrintWarning(message); });
+  if (!store) PrintWarning(problem);
+  return store;
+}
+
+// The SHA-256 of the file at `path`, for a decision on its content.
+Sha256Digest ContentOf(const std::string& path) {
+  const ReadableFile file(path);
+  if (file.OpenError() != 0)
+    throw ScanFailure(path + ": cannot be opened: " + std::strerror(file.OpenError()));
+  if (!file.IsRegularFile()) throw ScanFailure(path + ": not a regular file");
+  const std::optional<Sha256Digest> digest = Sha256OfFile(file);
+  if (!digest) throw ScanFailure(path + ": cannot be read: " + std::strerror(errno));
+  return *digest;
+}
+
+// "2026-03-01T14:05:09Z"
+std::string UtcText(int64_t seconds) {
+  const std::time_t when = static_cast<std::time_t>(seconds);
+  std::tm parts{};
+#ifdef _WIN32
+  gmtime_s(&parts, &when);
+#else
+  gmtime_r(&when, &parts);
+#endif
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
+  return text;
+}
+
+// --dismiss, --forget and --list-decisions: the store is needed, and nothing is scanned. Every
+// file is dealt with before the first failure is reported.
+int Decide(const ScanOptions& options) {
+  const std::string path = StorePath(options);
+  if (path.empty()) throw ScanFailure("no home folder to keep the results store in");
+  std::string problem;
+  const std::unique_ptr<ResultsStore> store = ResultsStore::Open(path, problem);
+  if (!store) throw ScanFailure(problem.substr(0, problem.rfind(';')));
+  int status = kNothingFound;
+  const auto each = [&](const std::vector<std::string>& files, auto&& act) {
+    for (const std::string& file : files) {
+      try {
+        act(file);
+      } catch (const ScanFailure& failure) {
+        PrintError(failure.what());
+        status = kScanError;
+      }
+    }
+  };
+  each(options.dismiss, [&](const std::string& file) {
+    const DismissDecision decision{ContentOf(file), file, static_cast<int64_t>(std::time(nullptr))};
+    if (!store->AddDecision(decision, problem))
+      throw ScanFailure(file + ": cannot record the decision: " + problem);
+  });
+  each(options.forget, [&](const std::string& file) {
+    if (!store->RemoveDecision(ContentOf(file), problem)) throw ScanFailure(file + ": " + problem);
+  });
+  if (options.listDecisions) {
+    const bool escape = ::isatty(STDOUT_FILENO) == 1;
+    std::string text;
+    for (const DismissDecision& decision : store->Decisions()) {
+      text += UtcText(decision.decidedAt) + '\t' + HexText(decision.content) + '\t';
+      if (escape)
+        AppendEscapedForTerminal(decision.path, text);
+      else
+        text += decision.path;
+      text += '\n';
+    }
+    if (!WriteAllText(STDOUT_FILENO, text) && errno != EPIPE)
+      throw ScanFailure(std::string("cannot write output: ") + std::strerror(errno));
+  }
+  return status;
 }
 
 // A walking thread's stack, and with the content check the buffers its networks share (those
@@ -126,9 +228,23 @@ int Scan(const ScanOptions& options, const KeywordTexts& keywords) {
     writer = std::make_unique<PlainHitWriter>(out, stdoutIsTerminal);
   ProgressLine progress(options.progress && ::isatty(STDERR_FILENO) == 1, stdoutIsTerminal);
   TerminalScanHost host(keywords, *writer, out, progress);
-  if (options.content)
-    host.CheckContentWith(LoadContentModels(options), ContentDecoderSettings(options),
-                          options.contentThreshold);
+  std::shared_ptr<ResultsStore> store;
+  if (options.content) {
+    std::string modelsKey;
+    ContentModels models = LoadContentModels(options, modelsKey);
+    DecoderSettings decoder = ContentDecoderSettings(options);
+    if (options.UsesStore()) store = OpenStoreForScan(options);
+    std::shared_ptr<ContentResults> results;
+    if (store)
+      results = std::make_shared<StoredContentResults>(
+          store, ContentCacheKey{modelsKey, kContentPreprocessingVersion, options.contentFrames});
+    host.CheckContentWith(std::move(models), std::move(decoder), options.contentThreshold,
+                          std::move(results));
+  } else if (options.UsesStore()) {
+    // Nothing to keep without the content check, but a store named that cannot be used is
+    // said at once.
+    store = OpenStoreForScan(options);
+  }
 
   WalkRules rules;
   rules.stopAtFolders = true;
@@ -154,6 +270,7 @@ int Scan(const ScanOptions& options, const KeywordTexts& keywords) {
     WalkEachFolder(walk, host, options.folders);
   }
   progress.Clear();
+  if (store) store->Flush();
 
   ScanTotals totals = host.Totals();
   totals.interrupted = InterruptRequested();
@@ -176,6 +293,7 @@ int Run(int argc, char** argv) {
   if (const ExitCode* code = std::get_if<ExitCode>(&parsed)) return *code;
   const ScanOptions& options = std::get<ScanOptions>(parsed);
   try {
+    if (options.DecidesOnly()) return Decide(options);
     CheckFolders(options.folders);
     return Scan(options, LoadKeywords(options));
   } catch (const std::exception& failure) {

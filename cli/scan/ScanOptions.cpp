@@ -107,6 +107,24 @@ constexpr const char* kFooter =
     "  浏览器的显示方式合成每一帧. 小于 64x64 或无法解码的文件计为跳过.\n"
     "  解码在独立的工作进程中进行, 时间和内存有限: 超时的文件计为 timed_out,\n"
     "  解码程序崩溃或内存不足的文件计为 decoder_failed.\n"
+    "\n"
+    "Results store / 结果库:\n"
+    "  A scan with --content (or given --store) keeps its verdicts in an SQLite\n"
+    "  file, by default $XDG_DATA_HOME/quillane/results.sqlite (else\n"
+    "  ~/.local/share/quillane/) on Linux and %LOCALAPPDATA%\\Quillane\\\n"
+    "  results.sqlite on Windows, readable by its owner only. A file met again\n"
+    "  unchanged (same device and inode, size and modification time, and the\n"
+    "  same models) is not classified again. --dismiss FILE... records that the\n"
+    "  content of each FILE is not explicit: its SHA-256 is kept, and the same\n"
+    "  bytes, under any name, are no more listed as a content hit but counted as\n"
+    "  \"dismissed\" in the summary (with --content-all, a {\"type\":\"dismissed\"}\n"
+    "  record). A keyword hit stays a keyword hit. --forget FILE... takes a\n"
+    "  decision back, --list-decisions lists them (date, SHA-256, path). Deleting\n"
+    "  the file clears the store; --no-store scans without it.\n"
+    "  使用 --content (或 --store) 的扫描把识别结果保存在 SQLite 文件中, 未改变的\n"
+    "  文件不再重新识别. --dismiss 文件... 记录这些文件的内容并非色情 (按 SHA-256),\n"
+    "  相同内容以后不再列为可疑内容; --forget 撤销, --list-decisions 列出.\n"
+    "  删除该文件即可清空; --no-store 不使用结果库.\n"
     "\n";
 constexpr const char* kFolderHelp =
     "Folders / 文件夹:\n"
@@ -173,8 +191,7 @@ std::variant<ScanOptions, ExitCode> ParseScanOptions(int argc, char** argv) {
   app.set_version_flag("--version", QUILLANE_VERSION_TEXT, "Show the version and exit / 显示版本");
   app.add_option("FOLDER", options.folders,
                  "Folders to scan, with all folders below\n"
-                 "要扫描的文件夹")
-      ->required();
+                 "要扫描的文件夹");
   auto* database = app.add_option("--database", options.database,
                                   "Encrypted keyword file to use instead of the one\n"
                                   "beside the program / 指定关键词库文件");
@@ -274,6 +291,29 @@ std::variant<ScanOptions, ExitCode> ParseScanOptions(int argc, char** argv) {
       ->check(CLI::Range(1, decode_message::kMostFrames).description(""))
       ->type_name("N")
       ->needs(content);
+  auto* store = app.add_option("--store", options.store,
+                               "The results store to use instead of the user's own\n"
+                               "(see below) / 指定结果库文件")
+                    ->type_name("FILE");
+  app.add_flag("--no-store", options.noStore,
+               "Keep and read no results: every picture is classified\n"
+               "anew and no decision applies / 不使用结果库")
+      ->excludes(store);
+  auto* dismiss = app.add_option("--dismiss", options.dismiss,
+                                 "Record that the content of each FILE is not explicit,\n"
+                                 "and scan nothing / 记录这些文件的内容并非色情")
+                      ->type_name("FILE...")
+                      ->expected(1, -1);
+  auto* forget = app.add_option("--forget", options.forget,
+                                "Take back the decision on each FILE's content, and\n"
+                                "scan nothing / 撤销对这些文件的决定")
+                     ->type_name("FILE...")
+                     ->expected(1, -1);
+  app.add_flag("--list-decisions", options.listDecisions,
+               "List the decisions (date, SHA-256, path when decided),\n"
+               "and scan nothing / 列出已记录的决定");
+  for (CLI::Option* decision : {dismiss, forget}) decision->excludes("--no-store");
+  app.get_option("--list-decisions")->excludes("--no-store");
 
   try {
     app.parse(argc, argv);
@@ -283,6 +323,16 @@ std::variant<ScanOptions, ExitCode> ParseScanOptions(int argc, char** argv) {
     return Written(std::string("quillane-scan ") + version.what() + "\n");
   } catch (const CLI::ParseError& error) {
     PrintUsageError(error.what());
+    return kScanError;
+  }
+  // FOLDER is needed to scan, and taken by nothing else.
+  if (options.DecidesOnly() && !options.folders.empty()) {
+    PrintUsageError("--dismiss, --forget and --list-decisions scan nothing: no FOLDER goes with "
+                    "them");
+    return kScanError;
+  }
+  if (!options.DecidesOnly() && options.folders.empty()) {
+    PrintUsageError("FOLDER is required");
     return kScanError;
   }
   options.contentNetworks = *NetworksNamed(networkName);

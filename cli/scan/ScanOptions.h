@@ -28,6 +28,16 @@ struct ScanOptions {
   ContentNetworks contentNetworks = kDefaultContentNetworks;  // --content-network
   std::optional<double> contentTimeout;                       // --content-timeout: seconds per file
   int contentFrames = kDefaultContentFrames;  // --content-frames: of a video or an animation
+  std::optional<std::string> store;           // --store: another results store
+  bool noStore = false;                       // --no-store
+  // What to do with the decisions instead of scanning, when any is given.
+  std::vector<std::string> dismiss;  // --dismiss: files whose content is not explicit
+  std::vector<std::string> forget;   // --forget: files whose decision is taken back
+  bool listDecisions = false;        // --list-decisions
+
+  bool DecidesOnly() const { return !dismiss.empty() || !forget.empty() || listDecisions; }
+  // Whether a scan keeps and reads results: with the content check, or when a store is named.
+  bool UsesStore() const { return !noStore && (content || store.has_value()); }
 };
 
 // The longest time --content-timeout allows for one file: a day.

@@ -31,12 +31,17 @@ std::string SkipReasonsText(const ContentTotals& content) {
 
 std::string ContentStatusText(const ContentTotals& content) {
   const uint64_t skipped = content.SkippedInAll();
+  // The dismissed ones are named only where there were some, as the skip reasons are.
+  const std::string dismissedChinese =
+      content.dismissed > 0 ? " 已排除" + std::to_string(content.dismissed) + "个" : "";
+  const std::string dismissed =
+      content.dismissed > 0 ? ", dismissed " + std::to_string(content.dismissed) : "";
   return "识别图片" + std::to_string(content.pictures) + "张 视频" +
-         std::to_string(content.videos) + "个 发现可疑内容" + std::to_string(content.hits) +
-         "个 无法识别" + std::to_string(skipped) +
+         std::to_string(content.videos) + "个 发现可疑内容" + std::to_string(content.hits) + "个" +
+         dismissedChinese + " 无法识别" + std::to_string(skipped) +
          "个 (checked: " + Counted(content.pictures, "picture", "pictures") + ", " +
          Counted(content.videos, "video", "videos") + "; " +
-         Counted(content.hits, "content hit", "content hits") + "; " +
+         Counted(content.hits, "content hit", "content hits") + dismissed + "; " +
          Counted(skipped, "file", "files") + " skipped" + SkipReasonsText(content) + ")\n";
 }
 

@@ -12,7 +12,9 @@ TerminalScanHost::TerminalScanHost(const KeywordTexts& keywords, HitWriter& writ
     : keywords_(keywords), compiled_(keywords), writer_(writer), out_(out), progress_(progress) {}
 
 void TerminalScanHost::CheckContentWith(ContentModels models, DecoderSettings decoder,
-                                        float threshold) {
+                                        float threshold,
+                                        std::shared_ptr<ContentResults> results) {
+  results_ = std::move(results);
   models_ = std::move(models);
   decoder_ = std::move(decoder);
   threshold_ = threshold;
@@ -51,7 +53,9 @@ void TerminalScanHost::ReportHit(const ScanPath& file, size_t keyword,
 }
 
 std::unique_ptr<ContentChecker> TerminalScanHost::MakeContentChecker() const {
-  return std::make_unique<ContentChecker>(models_, decoder_);
+  auto checker = std::make_unique<ContentChecker>(models_, decoder_);
+  checker->UseResults(results_, threshold_);
+  return checker;
 }
 
 void TerminalScanHost::CheckContent(const ScanPath& file, ReadableFile opened, bool keywordHit) {
@@ -68,9 +72,16 @@ void TerminalScanHost::CheckContent(const ScanPath& file, ReadableFile opened, b
 
 void TerminalScanHost::ReportContent(const ScanPath& file, const ContentVerdict& verdict) {
   Count(verdict);
-  if (!IsContentHit(verdict, threshold_)) {
-    writer_.ContentChecked(file, verdict);
-    return;
+  switch (ListingOf(verdict, threshold_)) {
+    case ContentListing::Checked:
+      writer_.ContentChecked(file, verdict);
+      return;
+    case ContentListing::Dismissed:
+      ++totals_.content->dismissed;
+      writer_.ContentDismissed(file, verdict);
+      return;
+    case ContentListing::Hit:
+      break;
   }
   ++totals_.content->hits;
   progress_.MakeRoomForOutput();

@@ -22,8 +22,9 @@ class TerminalScanHost : public ParallelWalkHost {
   TerminalScanHost(const KeywordTexts& keywords, HitWriter& writer, const OutputStream& out,
                    ProgressLine& progress);
   // Checks the content of every file with `models`, decoded by `decoder`'s workers: a hit from
-  // `threshold` on.
-  void CheckContentWith(ContentModels models, DecoderSettings decoder, float threshold);
+  // `threshold` on; verdicts kept in, and decisions read from, `results` when there are any.
+  void CheckContentWith(ContentModels models, DecoderSettings decoder, float threshold,
+                        std::shared_ptr<ContentResults> results = nullptr);
 
   void ShowPath(std::u16string_view path) override;
   void ProcessMessages() override {}
@@ -64,6 +65,7 @@ class TerminalScanHost : public ParallelWalkHost {
   ContentModels models_;
   DecoderSettings decoder_;
   float threshold_ = 1;
+  std::shared_ptr<ContentResults> results_;
   std::unique_ptr<ContentChecker> checker_;   // this thread's, made when first needed
   std::optional<ContentVerdict> hitContent_;  // the verdict on the file under test
 };

@@ -50,6 +50,8 @@ void ReadableFile::Examine() {
   openError_ = 0;
   regular_ = S_ISREG(st.st_mode);
   size_ = static_cast<uint64_t>(st.st_size);
+  stamp_ = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), size_,
+            static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
 }
 
 ReadableFile::~ReadableFile() { Close(); }
@@ -58,7 +60,8 @@ ReadableFile::ReadableFile(ReadableFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       openError_(std::exchange(other.openError_, EBADF)),
       regular_(std::exchange(other.regular_, false)),
-      size_(std::exchange(other.size_, 0)) {}
+      size_(std::exchange(other.size_, 0)),
+      stamp_(std::exchange(other.stamp_, FileStamp{})) {}
 
 ReadableFile& ReadableFile::operator=(ReadableFile&& other) noexcept {
   if (this != &other) {
@@ -67,6 +70,7 @@ ReadableFile& ReadableFile::operator=(ReadableFile&& other) noexcept {
     openError_ = std::exchange(other.openError_, EBADF);
     regular_ = std::exchange(other.regular_, false);
     size_ = std::exchange(other.size_, 0);
+    stamp_ = std::exchange(other.stamp_, FileStamp{});
   }
   return *this;
 }

@@ -63,6 +63,14 @@ void ReadableFile::Examine() {
   openError_ = 0;
   regular_ = (st.st_mode & _S_IFMT) == _S_IFREG;
   size_ = static_cast<uint64_t>(st.st_size);
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (GetFileInformationByHandle(reinterpret_cast<HANDLE>(_get_osfhandle(fd_)), &information)) {
+    const uint64_t written = uint64_t{information.ftLastWriteTime.dwHighDateTime} << 32 |
+                             information.ftLastWriteTime.dwLowDateTime;
+    stamp_ = {information.dwVolumeSerialNumber,
+              uint64_t{information.nFileIndexHigh} << 32 | information.nFileIndexLow, size_,
+              static_cast<int64_t>(written) * 100};
+  }
 }
 
 ReadableFile::~ReadableFile() { Close(); }
@@ -71,7 +79,8 @@ ReadableFile::ReadableFile(ReadableFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       openError_(std::exchange(other.openError_, EBADF)),
       regular_(std::exchange(other.regular_, false)),
-      size_(std::exchange(other.size_, 0)) {}
+      size_(std::exchange(other.size_, 0)),
+      stamp_(std::exchange(other.stamp_, FileStamp{})) {}
 
 ReadableFile& ReadableFile::operator=(ReadableFile&& other) noexcept {
   if (this != &other) {
@@ -80,6 +89,7 @@ ReadableFile& ReadableFile::operator=(ReadableFile&& other) noexcept {
     openError_ = std::exchange(other.openError_, EBADF);
     regular_ = std::exchange(other.regular_, false);
     size_ = std::exchange(other.size_, 0);
+    stamp_ = std::exchange(other.stamp_, FileStamp{});
   }
   return *this;
 }

@@ -83,8 +83,31 @@ ContentKind ContentChecker::Identify(const ReadableFile& file, std::string_view 
   return kind != ContentKind::None ? kind : KindFromName(path);
 }
 
+void ContentChecker::UseResults(std::shared_ptr<ContentResults> results, float threshold) {
+  results_ = std::move(results);
+  threshold_ = threshold;
+}
+
 std::optional<ContentVerdict> ContentChecker::Judge(const ReadableFile& file, ContentKind kind,
                                                     const std::function<bool()>& keepWaiting) {
+  if (!results_) return JudgeAnew(file, kind, keepWaiting);
+  // A file whose identity the system did not give cannot be told from another.
+  const FileStamp& stamp = file.Stamp();
+  const bool known = file.OpenError() == 0 && file.IsRegularFile() && stamp.inode != 0;
+  std::optional<ContentVerdict> verdict;
+  if (known) verdict = results_->Recall(stamp, kind);
+  if (!verdict) {
+    verdict = JudgeAnew(file, kind, keepWaiting);
+    if (verdict && known && LastsWithTheFile(*verdict)) results_->Remember(stamp, *verdict);
+  }
+  // The file's bytes are hashed only here, for the few that would be listed.
+  if (verdict && IsContentHit(*verdict, threshold_)) verdict->dismissed = results_->Dismissed(file);
+  return verdict;
+}
+
+std::optional<ContentVerdict> ContentChecker::JudgeAnew(const ReadableFile& file,
+                                                        ContentKind kind,
+                                                        const std::function<bool()>& keepWaiting) {
   ContentVerdict verdict;
   verdict.kind = kind;
   head_.clear();

@@ -8,6 +8,7 @@
 
 #include "ContentDecoder.h"
 #include "ContentModel.h"
+#include "ContentResults.h"
 #include "ContentVerdict.h"
 #include "ReadableFile.h"
 
@@ -37,16 +38,27 @@ class ContentChecker {
   // like a picture is counted as one that could not be checked.
   ContentKind Identify(const ReadableFile& file, std::string_view path);
   // The verdict on `file`, or none when `keepWaiting`, asked about every 50 ms while the file
-  // is decoded, said to stop first.
+  // is decoded, said to stop first. With results kept (UseResults), a verdict reached before
+  // on the same file is taken as it stands, and a content hit is marked dismissed where the
+  // user said its bytes are not explicit.
   std::optional<ContentVerdict> Judge(const ReadableFile& file, ContentKind kind,
                                       const std::function<bool()>& keepWaiting);
 
+  // Keeps verdicts in `results`, made for the models of this checker, and asks it about
+  // content hits from `threshold` on; null keeps nothing.
+  void UseResults(std::shared_ptr<ContentResults> results, float threshold);
+
  private:
+  std::optional<ContentVerdict> JudgeAnew(const ReadableFile& file, ContentKind kind,
+                                          const std::function<bool()>& keepWaiting);
+
   ContentNetworks networks_;
   float screenLevel_;
   ContentClassifier classifier_;  // the small network first where it runs
   ContentDecoder decoder_;
   std::vector<uint8_t> head_;
+  std::shared_ptr<ContentResults> results_;
+  float threshold_ = 1;
 };
 
 }  // namespace quillane

@@ -44,19 +44,24 @@ ContentModel::ContentModel(std::unique_ptr<Network> network) : network_(std::mov
 ContentModel::~ContentModel() = default;
 
 std::shared_ptr<const ContentModel> ContentModel::Load(const std::string& modelJsonPath,
-                                                       std::string& error) {
+                                                       std::string& error,
+                                                       const FileBytesSeen& seen) {
   ContentCpuLevel level;
   if (!ChooseContentCpuLevel(level, error)) return nullptr;
-  return Load(modelJsonPath, level, error);
+  return Load(modelJsonPath, level, error, seen);
 }
 
 std::shared_ptr<const ContentModel> ContentModel::Load(const std::string& modelJsonPath,
-                                                       ContentCpuLevel level, std::string& error) {
+                                                       ContentCpuLevel level, std::string& error,
+                                                       const FileBytesSeen& seen) {
   std::vector<uint8_t> text;
   if (!ReadWholeFile(modelJsonPath, text, error)) return nullptr;
+  if (seen) seen(text);
   const WeightsReader read = [&](const std::string& fileName, std::vector<uint8_t>& bytes,
                                  std::string& readError) {
-    return ReadWholeFile(BesideModel(modelJsonPath, fileName), bytes, readError);
+    if (!ReadWholeFile(BesideModel(modelJsonPath, fileName), bytes, readError)) return false;
+    if (seen) seen(bytes);
+    return true;
   };
   return FromText({reinterpret_cast<const char*>(text.data()), text.size()}, modelJsonPath, read,
                   level, error);

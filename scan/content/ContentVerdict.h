@@ -49,6 +49,8 @@ struct ContentVerdict {
   std::optional<ContentScores> screen;
   // Where the highest-scoring frame of a video or animation was, where the file says.
   std::optional<FramePosition> frame;
+  // A content hit whose bytes the user said are not explicit: not listed as a content hit.
+  bool dismissed = false;
 };
 
 // How many frames of a video or animation are judged unless the user asks for another number.
@@ -83,6 +85,18 @@ ContentDecision DecideContent(ContentNetworks networks, float screenLevel,
 
 inline bool IsContentHit(const ContentVerdict& verdict, float threshold) {
   return verdict.status == ContentStatus::Checked && ExplicitScore(verdict.scores) >= threshold;
+}
+
+// How a file that is no keyword hit is listed after its content check: every scan, in a
+// window or a terminal, goes by this one rule.
+enum class ContentListing {
+  Checked,    // below the threshold, or not judged
+  Hit,        // listed as a content hit
+  Dismissed,  // would be a content hit, but the user said its bytes are not explicit
+};
+inline ContentListing ListingOf(const ContentVerdict& verdict, float threshold) {
+  if (!IsContentHit(verdict, threshold)) return ContentListing::Checked;
+  return verdict.dismissed ? ContentListing::Dismissed : ContentListing::Hit;
 }
 
 // The class with the highest probability.
