@@ -1,9 +1,11 @@
 #include <gmock/gmock.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "Clipboard.h"
+#include "ResultsStore.h"
 #include "WindowScanFixture.h"
 
 namespace quillane {
@@ -22,9 +24,12 @@ std::string FixtureBytes(const std::string& name) {
 // renamed report.doc, which the masks pass over, and one named cat.jpg, a keyword hit.
 class WindowContentCheck : public WindowScan {
  protected:
-  void Start(float threshold) {
-    StartProgram("/nonexistent/keywords.dll", {kContentModelFile, kContentMidModelFile, threshold,
-                                               DecoderSettings{kDecoderPath}});
+  // With the results store at `storePath`, or the build's default one for the tests.
+  void Start(float threshold, const std::string& storePath = DefaultResultsStorePath()) {
+    ContentCheckSettings settings{kContentModelFile, kContentMidModelFile, threshold,
+                                  DecoderSettings{kDecoderPath}};
+    settings.storePath = storePath;
+    StartProgram("/nonexistent/keywords.dll", std::move(settings));
     const std::string cat = FixtureBytes("cat-224x224.png");
     ASSERT_FALSE(cat.empty());
     tree_.File("docs/report.doc", cat);
@@ -159,6 +164,45 @@ TEST_F(WindowContentCheck, StopEndsTheScanBeforeTheNextPicture) {
   });
   Form1->Button_StatScan->Click();
   EXPECT_EQ(Form1->mmo1->LineCount(), 1);
+}
+
+// The window reads the decisions of quillane-scan --dismiss from the store while its box is
+// ticked, and touches no store while it is not.
+TEST_F(WindowContentCheck, ContentDismissedInTheStoreIsNotListed) {
+  TempTree data;
+  const std::string storePath = data.Path("results.sqlite");
+  {
+    std::string problem;
+    const auto store = ResultsStore::Open(storePath, problem);
+    ASSERT_TRUE(store) << problem;
+    const ReadableFile cat(std::string(kContentFixtures) + "/cat-224x224.png");
+    const std::optional<Sha256Digest> content = Sha256OfFile(cat);
+    ASSERT_TRUE(content);
+    ASSERT_TRUE(store->AddDecision({*content, "cat-224x224.png", 0}, problem)) << problem;
+  }
+  Start(0, storePath);
+  tree_.File("docs/coffee.doc", FixtureBytes("coffee-150x100.png"));
+  Form1->CheckBox_Content->SetChecked(true);
+  Form1->Button_StatScan->Click();
+  const std::vector<std::u16string> lines = MemoLines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_THAT(lines, ::testing::Contains(Hit(tree_.Path("pets/cat.jpg"))));
+  EXPECT_THAT(Utf16ToUtf8(lines[0] + lines[1]),
+              ::testing::HasSubstr(Utf16ToUtf8(ContentHit(tree_.Path("docs/coffee.doc")))));
+  EXPECT_THAT(Utf16ToUtf8(lines[0] + lines[1]),
+              ::testing::Not(::testing::HasSubstr("report.doc")));
+}
+
+TEST_F(WindowContentCheck, AnUntickedBoxUsesNoStore) {
+  TempTree data;
+  const std::string storePath = data.Path("quillane/results.sqlite");
+  Start(0, storePath);
+  Form1->Button_StatScan->Click();
+  EXPECT_THAT(MemoLines(), ElementsAre(Hit(tree_.Path("pets/cat.jpg"))));
+  EXPECT_FALSE(std::filesystem::exists(data.Path("quillane")));
+  Form1->CheckBox_Content->SetChecked(true);
+  Form1->Button_StatScan->Click();
+  EXPECT_TRUE(std::filesystem::exists(storePath));
 }
 
 }  // namespace
