@@ -10,7 +10,7 @@ packages=("$@")
   qt6-base-dev libgl-dev libxcb1-dev qt6-translations-l10n
   libopencc-dev libopencc1.1 libopencc-data
   libicu-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libssl-dev libsqlite3-dev
   nlohmann-json3-dev libcli11-dev
   libeigen3-dev qemu-user
   libjpeg62-turbo-dev libpng-dev libgif-dev libwebp-dev
