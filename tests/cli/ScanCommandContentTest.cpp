@@ -317,8 +317,10 @@ TEST_F(ContentScan, AStopEndsTheScanWithinAPictureAndKeepsTheSummary) {
   for (int i = 1; i < kPictures; ++i)
     fs::create_hard_link(tree_.Path("scan/p0.dat"),
                          tree_.Path("scan/p" + std::to_string(i) + ".dat"));
+  // Without the results store: the links share one inode, so it would judge the first few
+  // and take the rest from its cache, and the scan would end before the stop.
   ScanProcess scan({"--no-progress", "--jobs", "2", "--keywords", "keywords.list", "--content",
-                    "--json", "scan"},
+                    "--no-store", "--json", "scan"},
                    tree_.root());
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   scan.Signal(SIGINT);
