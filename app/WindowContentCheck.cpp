@@ -53,8 +53,9 @@ ContentChecker* WindowContentCheck::ForScan(std::u16string& problem) {
     if (store_)
       checker_->UseResults(
           std::make_shared<StoredContentResults>(
-              store_, ContentCacheKey{ContentModelsKey(digests, models.networks, models.screenLevel),
-                                      kContentPreprocessingVersion, settings_.decoder.frames}),
+              store_,
+              ContentCacheKey{ContentModelsKey(digests, models.networks, models.screenLevel),
+                              kContentPreprocessingVersion, settings_.decoder.frames}),
           settings_.threshold);
   }
   return checker_.get();

@@ -113,8 +113,8 @@ std::unique_ptr<ResultsStore> ResultsStore::Open(const std::string& path, std::s
   const std::optional<int64_t> version = QueryInteger(db, "PRAGMA user_version", why);
   if (!version) return refuse(db, "not a results store (" + why + ")");
   if (*version > kResultsStoreVersion)
-    return refuse(db, "made by a newer version of Quillane (store version " +
-                          std::to_string(*version) + ")");
+    return refuse(
+        db, "made by a newer version of Quillane (store version " + std::to_string(*version) + ")");
   if (*version == 0) {
     const std::optional<int64_t> tables =
         QueryInteger(db, "SELECT count(*) FROM sqlite_master", why);
@@ -123,10 +123,11 @@ std::unique_ptr<ResultsStore> ResultsStore::Open(const std::string& path, std::s
   }
 
   // WAL lets a window and a terminal scan share the store, a reader never waiting for a writer.
-  const std::string setUp = "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
-                            "BEGIN IMMEDIATE;" +
-                            std::string(kSchema) + "PRAGMA user_version=" +
-                            std::to_string(kResultsStoreVersion) + "; COMMIT;";
+  const std::string setUp =
+      "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+      "BEGIN IMMEDIATE;" +
+      std::string(kSchema) + "PRAGMA user_version=" + std::to_string(kResultsStoreVersion) +
+      "; COMMIT;";
   if (!Execute(db, setUp.c_str(), why)) {
     Execute(db, "ROLLBACK", placeProblem);
     return refuse(db, "cannot be set up: " + why);
@@ -262,8 +263,7 @@ bool ResultsStore::WritePending() {
   std::string ignored;
   Execute(db_, "ROLLBACK", ignored);
   // The verdicts are only a cache: the next scan judges those files anew.
-  if (!cacheWriteFailed_)
-    warn_(path_ + ": cannot keep this scan's verdicts (" + problem + ")");
+  if (!cacheWriteFailed_) warn_(path_ + ": cannot keep this scan's verdicts (" + problem + ")");
   cacheWriteFailed_ = true;
   return false;
 }
@@ -292,8 +292,8 @@ bool ResultsStore::AddDecision(const DismissDecision& decision, std::string& pro
 bool ResultsStore::RemoveDecision(const Sha256Digest& content, std::string& problem) {
   std::lock_guard lock(mutex_);
   sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(db_, "DELETE FROM decisions WHERE sha256 = ?1", -1, &statement,
-                         nullptr) != SQLITE_OK) {
+  if (sqlite3_prepare_v2(db_, "DELETE FROM decisions WHERE sha256 = ?1", -1, &statement, nullptr) !=
+      SQLITE_OK) {
     problem = Message(db_);
     return false;
   }
@@ -323,10 +323,10 @@ std::vector<DismissDecision> ResultsStore::Decisions() {
     const std::optional<Sha256Digest> content = DigestFromHex(hex ? hex : "");
     if (!content) continue;
     const auto* path = static_cast<const char*>(sqlite3_column_blob(statement, 1));
-    decisions.push_back({*content,
-                         std::string(path ? path : "",
-                                     static_cast<size_t>(sqlite3_column_bytes(statement, 1))),
-                         sqlite3_column_int64(statement, 2)});
+    decisions.push_back(
+        {*content,
+         std::string(path ? path : "", static_cast<size_t>(sqlite3_column_bytes(statement, 1))),
+         sqlite3_column_int64(statement, 2)});
   }
   sqlite3_finalize(statement);
   return decisions;

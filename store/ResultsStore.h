@@ -33,8 +33,8 @@ std::string DefaultResultsStorePath();
 // The user's decision that some content is not explicit.
 struct DismissDecision {
   Sha256Digest content{};
-  std::string path;        // of the file when it was decided, in the system's bytes
-  int64_t decidedAt = 0;   // seconds since 1970, UTC
+  std::string path;       // of the file when it was decided, in the system's bytes
+  int64_t decidedAt = 0;  // seconds since 1970, UTC
 };
 
 // What a cached verdict is keyed by besides the file: the models that judged, how pictures

@@ -13,9 +13,9 @@ namespace quillane {
 
 // What the content check saw, when it ran.
 struct ContentTotals {
-  uint64_t pictures = 0;  // classified
-  uint64_t videos = 0;    // classified
-  uint64_t hits = 0;      // content hits that are not keyword hits
+  uint64_t pictures = 0;   // classified
+  uint64_t videos = 0;     // classified
+  uint64_t hits = 0;       // content hits that are not keyword hits
   uint64_t dismissed = 0;  // content hits not listed: the user said they are not explicit
   // Files the check could not judge, by their status.
   std::array<uint64_t, kContentStatusCount> skipped{};

@@ -25,8 +25,8 @@
 #include "PlainHitWriter.h"
 #include "ResultsStore.h"
 #include "Sha256.h"
-#include "StorePlace.h"
 #include "StopSignal.h"
+#include "StorePlace.h"
 #include "SummaryText.h"
 #include "Terminal.h"
 #include "TerminalEscape.h"
@@ -74,7 +74,8 @@ std::shared_ptr<const ContentModel> LoadContentModel(const std::string& path,
   std::string error;
   Sha256 hash;
   std::shared_ptr<const ContentModel> model = ContentModel::Load(
-      path, error, [&](const std::vector<uint8_t>& bytes) { hash.Add(bytes.data(), bytes.size()); });
+      path, error,
+      [&](const std::vector<uint8_t>& bytes) { hash.Add(bytes.data(), bytes.size()); });
   if (!model) throw ScanFailure("cannot load the content model: " + error);
   digests.push_back(hash.Finish());
   return model;

@@ -327,8 +327,9 @@ std::variant<ScanOptions, ExitCode> ParseScanOptions(int argc, char** argv) {
   }
   // FOLDER is needed to scan, and taken by nothing else.
   if (options.DecidesOnly() && !options.folders.empty()) {
-    PrintUsageError("--dismiss, --forget and --list-decisions scan nothing: no FOLDER goes with "
-                    "them");
+    PrintUsageError(
+        "--dismiss, --forget and --list-decisions scan nothing: no FOLDER goes with "
+        "them");
     return kScanError;
   }
   if (!options.DecidesOnly() && options.folders.empty()) {

@@ -12,8 +12,7 @@ TerminalScanHost::TerminalScanHost(const KeywordTexts& keywords, HitWriter& writ
     : keywords_(keywords), compiled_(keywords), writer_(writer), out_(out), progress_(progress) {}
 
 void TerminalScanHost::CheckContentWith(ContentModels models, DecoderSettings decoder,
-                                        float threshold,
-                                        std::shared_ptr<ContentResults> results) {
+                                        float threshold, std::shared_ptr<ContentResults> results) {
   results_ = std::move(results);
   models_ = std::move(models);
   decoder_ = std::move(decoder);

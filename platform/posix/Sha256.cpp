@@ -18,9 +18,7 @@ Sha256::Sha256() : state_(std::make_unique<State>()) {
 
 Sha256::~Sha256() = default;
 
-void Sha256::Add(const void* bytes, size_t size) {
-  EVP_DigestUpdate(state_->context, bytes, size);
-}
+void Sha256::Add(const void* bytes, size_t size) { EVP_DigestUpdate(state_->context, bytes, size); }
 
 Sha256Digest Sha256::Finish() {
   Sha256Digest digest{};

@@ -23,8 +23,8 @@ Sha256::Sha256() : state_(std::make_unique<State>()) {
   State& state = *state_;
   DWORD objectSize = 0;
   ULONG written = 0;
-  if (!BCRYPT_SUCCESS(BCryptOpenAlgorithmProvider(&state.algorithm, BCRYPT_SHA256_ALGORITHM,
-                                                  nullptr, 0)) ||
+  if (!BCRYPT_SUCCESS(
+          BCryptOpenAlgorithmProvider(&state.algorithm, BCRYPT_SHA256_ALGORITHM, nullptr, 0)) ||
       !BCRYPT_SUCCESS(BCryptGetProperty(state.algorithm, BCRYPT_OBJECT_LENGTH,
                                         reinterpret_cast<PUCHAR>(&objectSize), sizeof objectSize,
                                         &written, 0)))

@@ -105,8 +105,7 @@ std::optional<ContentVerdict> ContentChecker::Judge(const ReadableFile& file, Co
   return verdict;
 }
 
-std::optional<ContentVerdict> ContentChecker::JudgeAnew(const ReadableFile& file,
-                                                        ContentKind kind,
+std::optional<ContentVerdict> ContentChecker::JudgeAnew(const ReadableFile& file, ContentKind kind,
                                                         const std::function<bool()>& keepWaiting) {
   ContentVerdict verdict;
   verdict.kind = kind;

@@ -189,8 +189,7 @@ TEST_F(WindowContentCheck, ContentDismissedInTheStoreIsNotListed) {
   EXPECT_THAT(lines, ::testing::Contains(Hit(tree_.Path("pets/cat.jpg"))));
   EXPECT_THAT(Utf16ToUtf8(lines[0] + lines[1]),
               ::testing::HasSubstr(Utf16ToUtf8(ContentHit(tree_.Path("docs/coffee.doc")))));
-  EXPECT_THAT(Utf16ToUtf8(lines[0] + lines[1]),
-              ::testing::Not(::testing::HasSubstr("report.doc")));
+  EXPECT_THAT(Utf16ToUtf8(lines[0] + lines[1]), ::testing::Not(::testing::HasSubstr("report.doc")));
 }
 
 TEST_F(WindowContentCheck, AnUntickedBoxUsesNoStore) {

@@ -55,8 +55,9 @@ class StoreScan : public ::testing::Test {
   }
 
   std::vector<std::string> ScanArgs(std::vector<std::string> options) const {
-    std::vector<std::string> args{"--no-progress", "--jobs",   "1",        "--keywords",
-                                  "keywords.list", "--content", "--content-threshold", "0"};
+    std::vector<std::string> args{
+        "--no-progress",       "--jobs", "1", "--keywords", "keywords.list", "--content",
+        "--content-threshold", "0"};
     args.insert(args.end(), options.begin(), options.end());
     args.push_back("scan");
     return args;
@@ -72,7 +73,9 @@ class StoreScan : public ::testing::Test {
   TempTree tree_;
 };
 
-MATCHER_P(Lists, path, "") { return arg.find("发现可疑内容:" + std::string(path) + " (") != std::string::npos; }
+MATCHER_P(Lists, path, "") {
+  return arg.find("发现可疑内容:" + std::string(path) + " (") != std::string::npos;
+}
 
 TEST_F(StoreScan, ADismissedPictureIsNotListedUnderAnyNameButAKeywordHitStays) {
   ProcessResult decided = Decide({"--dismiss", "scan/cat.png"});
@@ -141,14 +144,16 @@ TEST_P(DecisionError, FailsWithExitCode2) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DecisionError,
     ::testing::Values(
-        DecisionErrorCase{"MissingFile", {"--store", "s.sqlite", "--dismiss", "scan/none.png"},
+        DecisionErrorCase{"MissingFile",
+                          {"--store", "s.sqlite", "--dismiss", "scan/none.png"},
                           "scan/none.png: cannot be opened"},
-        DecisionErrorCase{"Folder", {"--store", "s.sqlite", "--dismiss", "scan"},
-                          "scan: not a regular file"},
+        DecisionErrorCase{
+            "Folder", {"--store", "s.sqlite", "--dismiss", "scan"}, "scan: not a regular file"},
         DecisionErrorCase{"NoDecisionToForget",
                           {"--store", "s.sqlite", "--forget", "scan/cat.png"},
                           "no decision on this content"},
-        DecisionErrorCase{"StoreNotADatabase", {"--store", "not-a-store", "--list-decisions"},
+        DecisionErrorCase{"StoreNotADatabase",
+                          {"--store", "not-a-store", "--list-decisions"},
                           "not a results store"},
         DecisionErrorCase{"WithAFolder", {"--list-decisions", "scan"}, "no FOLDER goes with them"},
         DecisionErrorCase{"NoFolderToScan", {"--content"}, "FOLDER is required"}),
@@ -224,9 +229,10 @@ TEST_F(StoreScan, WithoutAUsableStoreTheOutputIsTheSame) {
   const ProcessResult broken = Scan({"--store", "broken.sqlite", "--json", "--content-all"});
   EXPECT_EQ(broken.out, noStore.out);
   EXPECT_EQ(broken.exitCode, noStore.exitCode);
-  EXPECT_EQ(broken.err, "quillane-scan: warning: broken.sqlite: not a results store (file is not "
-                        "a database); the scan goes on without a results store\n" +
-                            noStore.err);
+  EXPECT_EQ(broken.err,
+            "quillane-scan: warning: broken.sqlite: not a results store (file is not "
+            "a database); the scan goes on without a results store\n" +
+                noStore.err);
   EXPECT_EQ(ReadBytes(tree_.Path("broken.sqlite")), std::string(2048, '\x01'));
 }
 

@@ -152,11 +152,10 @@ INSTANTIATE_TEST_SUITE_P(
                   [](FileStamp&, ContentCacheKey& k, ContentKind&) { ++k.preprocessing; }, false},
         CacheCase{"Frames", [](FileStamp&, ContentCacheKey& k, ContentKind&) { ++k.frames; },
                   false},
-        CacheCase{"Kind",
-                  [](FileStamp&, ContentCacheKey&, ContentKind& kind) {
-                    kind = ContentKind::Picture;
-                  },
-                  false}),
+        CacheCase{
+            "Kind",
+            [](FileStamp&, ContentCacheKey&, ContentKind& kind) { kind = ContentKind::Picture; },
+            false}),
     [](const ::testing::TestParamInfo<CacheCase>& info) { return std::string(info.param.name); });
 
 // The models' key changes with any model byte, the networks and the screening level.
@@ -229,23 +228,23 @@ TEST_P(ForeignFile, IsLeftByteForByteWithAOneLineWarning) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ForeignFile,
-    ::testing::Values(
-        ForeignCase{"NotADatabase",
-                    [](const std::string& path) {
-                      std::ofstream(path, std::ios::binary) << std::string(4096, 'x');
-                    },
-                    "not a results store"},
-        ForeignCase{"NewerVersion",
-                    [](const std::string& path) {
-                      MakeDatabase(path,
-                                   "CREATE TABLE content_cache (x); PRAGMA user_version = 2;");
-                    },
-                    "newer version"},
-        ForeignCase{"AnotherProgramsDatabase",
-                    [](const std::string& path) {
-                      MakeDatabase(path, "CREATE TABLE songs (title TEXT);");
-                    },
-                    "another program"}),
+    ::testing::Values(ForeignCase{"NotADatabase",
+                                  [](const std::string& path) {
+                                    std::ofstream(path, std::ios::binary) << std::string(4096, 'x');
+                                  },
+                                  "not a results store"},
+                      ForeignCase{"NewerVersion",
+                                  [](const std::string& path) {
+                                    MakeDatabase(
+                                        path,
+                                        "CREATE TABLE content_cache (x); PRAGMA user_version = 2;");
+                                  },
+                                  "newer version"},
+                      ForeignCase{"AnotherProgramsDatabase",
+                                  [](const std::string& path) {
+                                    MakeDatabase(path, "CREATE TABLE songs (title TEXT);");
+                                  },
+                                  "another program"}),
     [](const ::testing::TestParamInfo<ForeignCase>& info) { return std::string(info.param.name); });
 
 #ifndef _WIN32
@@ -268,7 +267,10 @@ TEST(DefaultResultsStorePath, FollowsXdgDataHomeElseTheHomeFolder) {
   EXPECT_EQ(DefaultResultsStorePath(), "/home/me/.local/share/quillane/results.sqlite");
   ::unsetenv("XDG_DATA_HOME");
   EXPECT_EQ(DefaultResultsStorePath(), "/home/me/.local/share/quillane/results.sqlite");
-  if (xdg.empty()) ::unsetenv("XDG_DATA_HOME"); else ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+  if (xdg.empty())
+    ::unsetenv("XDG_DATA_HOME");
+  else
+    ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
   ::setenv("HOME", home.c_str(), 1);
 }
 
