@@ -16,6 +16,8 @@
 namespace quillane {
 namespace {
 
+constexpr int64_t kUnixEpochInFileTime = 116'444'736'000'000'000;
+
 // Shared for writing and deleting too, as Explorer opens files: a scan must not stand in the
 // way of the user's own work on the file.
 int OpenWide(const std::wstring& path) {
@@ -69,7 +71,8 @@ void ReadableFile::Examine() {
                              information.ftLastWriteTime.dwLowDateTime;
     stamp_ = {information.dwVolumeSerialNumber,
               uint64_t{information.nFileIndexHigh} << 32 | information.nFileIndexLow, size_,
-              static_cast<int64_t>(written) * 100};
+              // From 1601 in 100 ns steps to nanoseconds since 1970, as on Linux.
+              (static_cast<int64_t>(written) - kUnixEpochInFileTime) * 100};
   }
 }
 
