@@ -51,28 +51,49 @@ TEST_F(WindowScan, AMissingFolderIsNamedInTheLabelAndNothingIsCounted) {
   }
 }
 
-// What the box shows is what the scan walks: a typed path naming a folder is taken as Enter
-// takes it, whether the earlier choice still exists or not; one naming no folder is not.
+// What the box shows is what the scan walks: a typed path is taken as Enter takes it, whether
+// the earlier choice still exists or not, and without the double quotes that a file manager's
+// "copy as path" puts around it.
 TEST_F(WindowScan, APathTypedWithoutEnterIsTheFolderScanned) {
   TempTree tree;
   tree.File("chosen/a.txt");
   tree.File("typed/b.txt");
   Keywords({u""});
+  const std::string typed = tree.Path("typed");
   for (const std::string& earlier : {tree.Path("chosen"), tree.Path("gone")}) {
-    Form1->mmo1->SetText(u"");
-    Choose(earlier);
-    Form1->cbb1->SetText(Text(tree.Path("typed")));
-    Form1->Button_StatScan->Click();
-    EXPECT_EQ(MemoLines(), std::vector<std::u16string>{Hit(tree.Path("typed/b.txt"))}) << earlier;
-    EXPECT_EQ(Form1->cbb1->Path(), tree.Path("typed"));
-    EXPECT_EQ(Form1->ShellTreeView1->Path(), tree.Path("typed"));
+    for (const std::string& text : {typed, '"' + typed + '"'}) {
+      Form1->mmo1->SetText(u"");
+      Choose(earlier);
+      Form1->cbb1->SetText(Text(text));
+      Form1->Button_StatScan->Click();
+      EXPECT_EQ(MemoLines(), std::vector<std::u16string>{Hit(tree.Path("typed/b.txt"))})
+          << earlier << " " << text;
+      EXPECT_EQ(Form1->cbb1->Path(), typed);
+      EXPECT_EQ(Form1->cbb1->Text(), Text(typed));
+      EXPECT_EQ(Form1->ShellTreeView1->Path(), typed);
+    }
   }
-  Form1->mmo1->SetText(u"");
-  Choose(tree.Path("chosen"));
-  Form1->cbb1->SetText(Text(tree.Path("no such folder")));
-  Form1->Button_StatScan->Click();
-  EXPECT_EQ(MemoLines(), std::vector<std::u16string>{Hit(tree.Path("chosen/a.txt"))});
-  EXPECT_EQ(Form1->cbb1->Path(), tree.Path("chosen"));
+}
+
+// A typed path that names no folder, quoted or not, is said to be missing, and the folder
+// chosen before it is not walked in its place.
+TEST_F(WindowScan, ATypedPathNamingNoFolderScansNothing) {
+  TempTree tree;
+  tree.File("chosen/a.txt");
+  tree.File("file.txt");
+  Keywords({u""});
+  const int before = ScannedFileCount;
+  const std::string missing = tree.Path("no such folder");
+  for (const std::string& text :
+       {missing, '"' + missing + '"', tree.Path("file.txt"), std::string()}) {
+    Choose(tree.Path("chosen"));
+    Form1->cbb1->SetText(Text(text));
+    Form1->Button_StatScan->Click();
+    EXPECT_EQ(Label(), u"文件夹不存在") << text;
+    EXPECT_EQ(Form1->mmo1->Text(), u"") << text;
+    EXPECT_EQ(ScannedFileCount, before) << text;
+    EXPECT_NE(Form1->cbb1->Path(), tree.Path("chosen")) << text;
+  }
 }
 
 // A folder renamed in place in the tree stays the chosen one under its new name.

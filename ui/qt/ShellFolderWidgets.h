@@ -39,6 +39,8 @@ class ShellComboWidget : public QComboBox {
   explicit ShellComboWidget(QWidget* parent);
   void SetTreeView(ShellTreeWidget* tree) { tree_ = tree; }
   QString Path() const { return path_; }
+  // The text in the box as the path Enter chooses.
+  QString TypedPath() const;
   // Chooses a folder; `fromTree` keeps the tree from being asked to show it again.
   void ChooseFolder(const QString& path, bool fromTree = false);
   // A folder was renamed: the chosen folder, when it is that one or lies below it, follows.
