@@ -96,6 +96,30 @@ TEST_F(WindowScan, ATypedPathNamingNoFolderScansNothing) {
   }
 }
 
+// A folder made after the tree read its parent is the one chosen and walked, by Enter or by
+// 扫描, not the parent that the tree reads again to find it.
+TEST_F(WindowScan, AFolderMadeSinceTheTreeReadItsParentIsTheOneScanned) {
+  for (const bool enter : {true, false}) {
+    TempTree tree;
+    tree.File("parent/old/a.txt");
+    Keywords({u""});
+    Form1->mmo1->SetText(u"");
+    Choose(tree.Path("parent/old"));
+    ASSERT_EQ(Form1->ShellTreeView1->Path(), tree.Path("parent/old"));
+    tree.File("parent/new/b.txt");
+    Form1->cbb1->SetText(Text(tree.Path("parent/new")));
+    if (enter) {
+      Form1->cbb1->SetFocus();
+      Form1->PressKey(TKey::Enter);
+    }
+    Form1->Button_StatScan->Click();
+    EXPECT_EQ(MemoLines(), std::vector<std::u16string>{Hit(tree.Path("parent/new/b.txt"))})
+        << enter;
+    EXPECT_EQ(Form1->cbb1->Path(), tree.Path("parent/new")) << enter;
+    EXPECT_EQ(Form1->cbb1->Text(), Text(tree.Path("parent/new"))) << enter;
+  }
+}
+
 // A folder renamed in place in the tree stays the chosen one under its new name.
 TEST_F(WindowScan, TheChosenFolderFollowsItsRenamingInTheTree) {
   TempTree tree;

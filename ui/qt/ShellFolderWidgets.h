@@ -30,7 +30,8 @@ class ShellTreeWidget : public QTreeView {
   QFileSystemModel model_;
   ShellComboWidget* combo_ = nullptr;
   QMetaObject::Connection followChosen_;
-  bool selecting_ = false;  // the combo box is showing its folder here
+  bool selecting_ = false;     // the combo box is showing its folder here
+  bool removingRows_ = false;  // the model is taking rows away
 };
 
 // The chosen folder, with a drop-down of well-known places; a typed path is chosen with Enter.

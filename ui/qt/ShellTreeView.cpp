@@ -16,6 +16,21 @@ ShellTreeWidget::ShellTreeWidget(QWidget* parent) : QTreeView(parent) {
   model_.setOption(QFileSystemModel::DontWatchForChanges);
   model_.setReadOnly(false);  // a folder's label can be edited in place, renaming it
   model_.setRootPath(QDir::rootPath());
+  // A listing read before a folder was made takes the folder's row away again, and the view
+  // then makes a neighbour current: no choice of the user's. Connected before the view is,
+  // so that the flag is up while it moves.
+  connect(&model_, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+          [this] { removingRows_ = true; });
+  connect(&model_, &QAbstractItemModel::rowsRemoved, this, [this] {
+    removingRows_ = false;
+    // The chosen folder is shown again once the model has it back.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          if (combo_ != nullptr && combo_->Path() != CurrentPath()) SelectFolder(combo_->Path());
+        },
+        Qt::QueuedConnection);
+  });
   setModel(&model_);
   for (int column = 1; column < model_.columnCount(); ++column) hideColumn(column);
   header()->hide();
@@ -71,7 +86,7 @@ void ShellTreeWidget::mousePressEvent(QMouseEvent* event) {
 }
 
 void ShellTreeWidget::FolderMadeCurrent(const QModelIndex& index) {
-  if (!selecting_ && combo_ != nullptr && index.isValid())
+  if (!selecting_ && !removingRows_ && combo_ != nullptr && index.isValid())
     combo_->ChooseFolder(model_.filePath(index), true);
 }
 

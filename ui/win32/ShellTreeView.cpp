@@ -120,9 +120,13 @@ ShellTreeNative::Folder& ShellTreeNative::FolderOf(HTREEITEM item) const {
 }
 
 void ShellTreeNative::ReadBranch(HTREEITEM item) {
-  // Read again each time: a folder made since the last reading shows up.
+  // Read again each time: a folder made since the last reading shows up. Taking away the
+  // current folder's item makes the tree select another one, which the user did not choose.
+  const bool wasSelecting = selecting_;
+  selecting_ = true;
   for (HTREEITEM child; (child = TreeView_GetChild(window, item)) != nullptr;)
     TreeView_DeleteItem(window, child);
+  selecting_ = wasSelecting;
   const std::wstring folder = FolderOf(item).path;
   const std::vector<std::wstring> names = SubfolderNames(folder);
   for (const std::wstring& name : names)
