@@ -182,6 +182,26 @@ TEST_F(WindowScan, StopWindsDownLevelByLevel) {
   EXPECT_EQ(StopRequest, u"stop");
 }
 
+// After 停止 no folder is entered: the scan ends at once however large the tree, and no file
+// of the folders left shows in the label.
+TEST_F(WindowScan, StopEntersNoFurtherFolder) {
+  TempTree tree;
+  for (const char* f : {"a/1.txt", "b/1.txt", "c/1.txt", "d/1.txt"}) tree.File(f);
+  Choose(tree.root());
+  const int before = ScannedFileCount;
+  std::vector<std::u16string> shown;
+  WhenServed([&] {
+    if (Label().empty() || Label() == u"扫描完成...") return false;
+    if (!Contains(shown, Label())) shown.push_back(Label());
+    Form1->Button_StopScan->Click();
+    return false;
+  });
+  Form1->Button_StatScan->Click();
+  EXPECT_EQ(shown.size(), 1u);
+  EXPECT_EQ(ScannedFileCount, before);
+  EXPECT_EQ(Label(), u"");
+}
+
 TEST_F(WindowScan, StopWhileIdleIsForgottenByTheNextScan) {
   TempTree tree;
   tree.File("a.txt");
