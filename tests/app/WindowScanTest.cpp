@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Clipboard.h"
 #include "TempTree.h"
 #include "WindowScanFixture.h"
 
@@ -133,6 +134,29 @@ TEST_F(WindowScan, TheChosenFolderFollowsItsRenamingInTheTree) {
   EXPECT_EQ(Form1->ShellTreeView1->Path(), tree.Path("new"));
   Form1->Button_StatScan->Click();
   EXPECT_EQ(MemoLines(), std::vector<std::u16string>{Hit(tree.Path("new/a.txt"))});
+}
+
+// The lines a scan adds cannot be undone: 撤消 would take hits from the memo while the status
+// bar still counted them, and 保存结果 would leave them out.
+TEST_F(WindowScan, UndoLeavesTheHitLinesOfAScan) {
+  TempTree tree;
+  tree.File("a.txt");
+  Keywords({u""});
+  Form1->Show();
+  SetClipboardText(u"pasted");
+  Form1->mmo1->ChooseFromContextMenu(0, u"粘贴");
+  ASSERT_EQ(Form1->mmo1->Text(), u"pasted");
+  const auto undo = [] { return Form1->mmo1->ContextMenu(0).front(); };
+  ASSERT_EQ(undo().Caption.substr(0, 1), u"撤");
+  EXPECT_TRUE(undo().Enabled) << "what the user did can be undone";
+
+  Choose(tree.root());
+  Form1->Button_StatScan->Click();
+  const std::vector<std::u16string> lines{u"pasted", Hit(tree.Path("a.txt"))};
+  ASSERT_EQ(MemoLines(), lines);
+  EXPECT_FALSE(undo().Enabled);
+  Form1->mmo1->ChooseFromContextMenu(0, undo().Caption);
+  EXPECT_EQ(MemoLines(), lines);
 }
 
 // However many hits, the newest is in view, with the empty line after it where typing begins.
