@@ -4,6 +4,7 @@
 
 #include "Clipboard.h"
 #include "TempTree.h"
+#include "Unit_Function.h"
 #include "WindowScanFixture.h"
 
 namespace quillane {
@@ -134,6 +135,37 @@ TEST_F(WindowScan, TheChosenFolderFollowsItsRenamingInTheTree) {
   EXPECT_EQ(Form1->ShellTreeView1->Path(), tree.Path("new"));
   Form1->Button_StatScan->Click();
   EXPECT_EQ(MemoLines(), std::vector<std::u16string>{Hit(tree.Path("new/a.txt"))});
+}
+
+// A click on the chosen folder chooses it again and opens no box that would rename the real
+// folder: renaming is asked for, with F2 or the tree's context menu.
+TEST_F(WindowScan, TheChosenFolderIsRenamedOnlyWhenAskedFor) {
+  TempTree tree;
+  tree.Folder("a");
+  Form1->Show();
+  Choose(tree.Path("a"));
+  TShellTreeView& folders = *Form1->ShellTreeView1;
+  folders.SetFocus();
+  folders.ClickCurrentFolder();
+  // Longer than a double click takes: trees that rename on such a click wait that long first.
+  DelayWithMessages(application_->Messages(), 2000);
+  EXPECT_FALSE(folders.EditingLabel());
+  EXPECT_EQ(Form1->cbb1->Path(), tree.Path("a"));
+
+  Form1->PressKey(TKey::F2);
+  EXPECT_TRUE(folders.EditingLabel());
+  folders.CancelLabelEdit();
+  EXPECT_FALSE(folders.EditingLabel());
+
+  const std::vector<TMenuItem> menu = folders.ContextMenu();
+  ASSERT_EQ(menu.size(), 1u);
+  EXPECT_EQ(menu[0].Caption, u"重命名");
+  EXPECT_TRUE(menu[0].Enabled);
+  folders.ChooseFromContextMenu(u"重命名");
+  EXPECT_TRUE(folders.EditingLabel());
+  folders.CancelLabelEdit();
+  EXPECT_EQ(folders.Path(), tree.Path("a"));
+  EXPECT_EQ(Form1->cbb1->Path(), tree.Path("a"));
 }
 
 // The lines a scan adds cannot be undone: 撤消 would take hits from the memo while the status

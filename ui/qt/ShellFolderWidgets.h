@@ -2,7 +2,9 @@
 
 #include <QComboBox>
 #include <QFileSystemModel>
+#include <QMenu>
 #include <QTreeView>
+#include <memory>
 
 namespace quillane {
 
@@ -17,8 +19,12 @@ class ShellTreeWidget : public QTreeView {
   // Shows the folder and makes it current, opening its ancestors.
   void SelectFolder(const QString& path);
   QString CurrentPath() const;
+  // The context menu over the current folder.
+  std::unique_ptr<QMenu> Menu();
+  bool Editing() const { return state() == QAbstractItemView::EditingState; }
 
  protected:
+  void contextMenuEvent(QContextMenuEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
 

@@ -96,7 +96,8 @@ TEST_F(Win32Controls, TheSaveDialogGivesThePickedFileOrNothing) {
   EXPECT_FALSE(AskSavePath(*form_, u"扫描结果.txt").has_value());
 }
 
-// A folder's label edited in the tree renames the folder, and the box shows the new path.
+// A folder's label edited in the tree after F2 renames the folder, and the box shows the new
+// path. The tree opens no box of its own accord.
 TEST_F(Win32Controls, EditingAFoldersLabelRenamesIt) {
   TempTree tree;
   tree.Folder("old");
@@ -107,7 +108,11 @@ TEST_F(Win32Controls, EditingAFoldersLabelRenamesIt) {
   ASSERT_EQ(folders->Path(), tree.Path("old"));
 
   const HWND window = folders->Native().window;
-  const HWND editor = TreeView_EditLabel(window, TreeView_GetSelection(window));
+  EXPECT_EQ(TreeView_EditLabel(window, TreeView_GetSelection(window)), nullptr);
+  form_->Show();
+  folders->SetFocus();
+  form_->PressKey(TKey::F2);
+  const HWND editor = TreeView_GetEditControl(window);
   ASSERT_NE(editor, nullptr);
   SetWindowTextW(editor, L"new");
   TreeView_EndEditLabelNow(window, FALSE);
