@@ -2,6 +2,7 @@
 // are made with, the folder tree's renaming.
 #include <windows.h>
 #include <commctrl.h>
+#include <commdlg.h>
 #include <dlgs.h>
 #include <gtest/gtest.h>
 #include <shlobj.h>
