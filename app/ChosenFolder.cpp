@@ -7,9 +7,9 @@ namespace quillane {
 
 void TakeTypedFolder(TShellComboBox& box) {
   const std::string typed = box.TypedPath();
-  if (typed.empty() || typed == box.Path()) return;
-  // A folder that is there but cannot be opened is still chosen, so the label can say why.
-  if (!ErrorMeansAbsent(OpenFolder(typed).error)) box.SetPath(typed);
+  // Taken whatever it names, so that a mistyped path is reported rather than the earlier
+  // folder walked under it.
+  if (typed != box.Path()) box.SetPath(typed);
 }
 
 std::u16string UnscannableFolderText(const std::string& folder) {

@@ -6,8 +6,8 @@
 
 namespace quillane {
 
-// Makes a path typed into `box` the chosen folder, as Enter would, when it names an existing
-// folder other than the chosen one: what the box shows is what the scan walks.
+// Makes the path typed into `box` the chosen folder, as Enter would, whether it names a folder
+// or not: what the box shows is what the scan walks, or what the label says is missing.
 void TakeTypedFolder(TShellComboBox& box);
 
 // Why `folder` cannot be walked, as the scan label says it; empty when it can.

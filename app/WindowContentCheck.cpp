@@ -10,6 +10,12 @@ namespace quillane {
 
 WindowContentCheck::WindowContentCheck(TCheckBox& box, ContentCheckSettings settings)
     : box_(box), settings_(std::move(settings)) {
+  // What ticking it does and costs, before the user finds out from a long scan; a line each,
+  // as tooltips do not wrap Chinese text by themselves.
+  box_.SetHint(
+      u"查看图片和视频的画面，不论文件名，找出看似色情的文件。\n"
+      u"比只查文件名慢得多：每张图片都要解码和识别。\n"
+      u"可能认错：普通图片会被当成可疑的，可疑的也会漏掉；结果只供参考。");
   // Without its models or its decoder the check cannot run: the box says which is missing.
   if (!ProbeFile(settings_.modelPath).regularFile) {
     box_.SetEnabled(false);

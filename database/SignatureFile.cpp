@@ -72,10 +72,8 @@ std::vector<std::string> EmptyKeywordWarnings(const SignatureLoad& load, const s
 }
 
 std::string DefaultKeywordFilePath() {
-  const std::string folder = ExecutableFolder();
   // Without the executable's folder there is no file to find: an empty path loads as missing.
-  if (folder.empty()) return {};
-  return folder + "/" + std::string(kKeywordFileName);
+  return BesideExecutable({kKeywordFileName});
 }
 
 }  // namespace quillane

@@ -14,6 +14,9 @@ ScanPath MakeScanPath(std::string native) {
 void ScanFolder(ScanHost& host, ScanPath folder, std::u16string_view masks, bool recurse) {
   WalkRules rules;
   rules.recurse = recurse;
+  // Winding down through every folder left would still list them all: on a large tree that
+  // takes as long as a scan.
+  rules.stopAtFolders = true;
   FolderWalk(host, masks, rules).Walk(std::move(folder));
 }
 

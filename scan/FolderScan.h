@@ -19,7 +19,8 @@ ScanPath MakeScanPath(std::string native);
 // Walks `folder` depth first in the order the system lists entries and examines each file
 // whose path matches one of `masks`; with `recurse`, enters every subfolder, links to folders
 // included, each folder once (see FolderWalk). A folder that is missing or cannot be listed
-// ends its level. A stop request ends each level at its next examined file.
+// ends its level. A stop request ends each level at its next examined file or subfolder: no
+// folder is entered after it.
 void ScanFolder(ScanHost& host, ScanPath folder, std::u16string_view masks, bool recurse);
 
 }  // namespace quillane

@@ -20,6 +20,48 @@ packages=("$@")
   xvfb xauth
 )
 
+# A fresh desktop often installs updates just after it starts: rather than fail at once, wait
+# (up to LOCK_WAIT_SECONDS) while another package manager holds one of apt's or dpkg's locks.
+# These are POSIX record locks, which /proc/locks lists by inode.
+LOCK_WAIT_SECONDS=${LOCK_WAIT_SECONDS:-1800}
+PACKAGE_LOCKS=${PACKAGE_LOCKS:-/var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/lists/lock /var/cache/apt/archives/lock}
+
+# The process holding one of the locks; fails when none is held.
+lock_holder() {
+  local lock inode
+  for lock in $PACKAGE_LOCKS; do
+    [ -e "$lock" ] || continue
+    inode=$(stat -L -c %i "$lock")
+    awk -v inode="$inode" '{ n = split($6, id, ":"); if (id[n] == inode) { print $5; exit } }' \
+      /proc/locks | grep . && return 0
+  done
+  return 1
+}
+
+wait_for_package_manager() {
+  local waited=0 pid told=""
+  while pid=$(lock_holder); do
+    if [ -z "$told" ]; then
+      echo "Waiting for another package manager to finish" \
+        "(process $pid, $(ps -o comm= -p "$pid" 2>/dev/null || echo gone))..." >&2
+      told=yes
+    fi
+    if [ "$waited" -ge "$LOCK_WAIT_SECONDS" ]; then
+      echo "The package manager is still busy after $LOCK_WAIT_SECONDS s; try again later." >&2
+      return 1
+    fi
+    sleep 2
+    waited=$((waited + 2))
+  done
+  if [ -n "$told" ]; then echo "The package manager is free." >&2; fi
+}
+
+# For the test of the wait: waits as an installation would, and installs nothing.
+if [ "${1:-}" = "--wait-only" ]; then
+  wait_for_package_manager
+  exit
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -29,5 +71,8 @@ done
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 echo "Installing: ${missing[*]}"
+wait_for_package_manager
 $sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Should another one take the lock between the two commands, apt waits for it itself.
+DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout="$LOCK_WAIT_SECONDS" \
+  install -y -qq --no-install-recommends "${missing[@]}"

@@ -12,7 +12,8 @@ class TCheckBox : public TControl {
   bool Checked() const;
   // Changes the box as the program does: OnClick does not run.
   void SetChecked(bool checked);
-  // The tooltip shown while the mouse rests on the box, enabled or not; none when empty.
+  // The tooltip shown while the mouse rests on the box, enabled or not; none when empty. A
+  // line feed in it starts a new line.
   std::u16string Hint() const;
   void SetHint(std::u16string_view hint);
 };

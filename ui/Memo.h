@@ -21,6 +21,7 @@ class TMemo : public TControl {
   explicit TMemo(TWinControl* parent);
   // Appends `line` as a line of its own: a final empty line is where it goes, and it leaves
   // one behind it. The caret moves to the end, and the view with it, so the line is seen.
+  // The line cannot be undone, and the user's edits before it no longer can either.
   void AppendLine(std::u16string_view line);
   // Whether line `line` (from 0) is wholly in view.
   bool LineInView(int line) const;

@@ -46,7 +46,9 @@ void CheckFolders(const std::vector<std::string>& folders) {
         PrintWarning(folder + ": a kernel file system without user files; not scanned");
       continue;
     }
-    if (error == ENOTDIR && ProbeFile(folder).error == 0)
+    // Windows opens a folder by its path with a final separator, which fails on a file as on
+    // a path that is not there: what the path names tells them apart.
+    if ((error == ENOTDIR || ErrorMeansAbsent(error)) && ProbeFile(folder).error == 0)
       throw ScanFailure(folder + ": not a folder");
     if (ErrorMeansAbsent(error)) throw ScanFailure(folder + ": no such folder");
     throw ScanFailure(folder + ": cannot list this folder: " + std::strerror(error));
@@ -218,7 +220,8 @@ DecoderSettings ContentDecoderSettings(const ScanOptions& options) {
 }
 
 int Scan(const ScanOptions& options, const KeywordTexts& keywords) {
-  const bool stdoutIsTerminal = ::isatty(STDOUT_FILENO) == 1;
+  // Not isatty: Windows' C runtime gives another non-zero value for a console.
+  const bool stdoutIsTerminal = IsTerminal(STDOUT_FILENO);
   OutputStream out(STDOUT_FILENO, stdoutIsTerminal);
   std::unique_ptr<HitWriter> writer;
   if (options.json)
@@ -227,7 +230,7 @@ int Scan(const ScanOptions& options, const KeywordTexts& keywords) {
         options.content && options.contentNetworks != ContentNetworks::Small);
   else
     writer = std::make_unique<PlainHitWriter>(out, stdoutIsTerminal);
-  ProgressLine progress(options.progress && ::isatty(STDERR_FILENO) == 1, stdoutIsTerminal);
+  ProgressLine progress(options.progress && IsTerminal(STDERR_FILENO), stdoutIsTerminal);
   TerminalScanHost host(keywords, *writer, out, progress);
   std::shared_ptr<ResultsStore> store;
   if (options.content) {

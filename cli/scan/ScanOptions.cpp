@@ -126,7 +126,18 @@ constexpr const char* kFooter =
     "  相同内容以后不再列为可疑内容; --forget 撤销, --list-decisions 列出.\n"
     "  删除该文件即可清空; --no-store 不使用结果库.\n"
     "\n";
-constexpr const char* kFolderHelp =
+// Windows has links and junctions but no kernel file systems in its folders.
+#ifdef _WIN32
+constexpr const char* kFolderWalk =
+    "Folders / 文件夹:\n"
+    "  Symbolic links and junctions to folders are followed (not with --no-follow),\n"
+    "  but each folder is entered once per run, also across the FOLDERs given,\n"
+    "  under the first path that reaches it. A folder below FOLDER that cannot be\n"
+    "  listed is passed over with a warning on stderr, and counted in the summary.\n"
+    "  指向文件夹的符号链接和联接会被跟随 (使用 --no-follow 时不跟随), 但每个文件夹\n"
+    "  只进入一次. 无法读取的子文件夹会被跳过, 并在标准错误输出警告.\n";
+#else
+constexpr const char* kFolderWalk =
     "Folders / 文件夹:\n"
     "  Links to folders are followed (not with --no-follow), but each folder is\n"
     "  entered once per run, also across the FOLDERs given, under the first path\n"
@@ -135,7 +146,10 @@ constexpr const char* kFolderHelp =
     "  is passed over with a warning on stderr, and counted in the summary.\n"
     "  指向文件夹的链接会被跟随 (使用 --no-follow 时不跟随), 但每个文件夹只进入一次.\n"
     "  不进入内核的虚拟文件系统 (proc, sysfs 等). 无法读取的子文件夹会被跳过,\n"
-    "  并在标准错误输出警告.\n"
+    "  并在标准错误输出警告.\n";
+#endif
+
+constexpr const char* kExitHelp =
     "\n"
     "Exit status / 退出码:\n"
     "  0    nothing found / 未发现可疑文件\n"
@@ -186,7 +200,7 @@ std::variant<ScanOptions, ExitCode> ParseScanOptions(int argc, char** argv) {
   bool noFollow = false;
   CLI::App app(kDescription, "quillane-scan");
   app.get_formatter()->column_width(kOptionColumn);
-  app.footer(std::string(kFooter) + kFolderHelp + kStopStatus);
+  app.footer(std::string(kFooter) + kFolderWalk + kExitHelp + kStopStatus);
   app.set_help_flag("-h,--help", "Show this help and exit / 显示帮助");
   app.set_version_flag("--version", QUILLANE_VERSION_TEXT, "Show the version and exit / 显示版本");
   app.add_option("FOLDER", options.folders,
@@ -216,6 +230,16 @@ std::variant<ScanOptions, ExitCode> ParseScanOptions(int argc, char** argv) {
                  "并行扫描的线程数, 输出与单线程相同")
       ->check(CLI::Range(1, 256).description(""))
       ->type_name("N");
+#ifdef _WIN32
+  app.add_flag("--one-file-system", options.oneFileSystem,
+               "Stay on the volume of each FOLDER: no other drive\n"
+               "or volume mounted in a folder / 不进入其他卷");
+  app.add_flag("--no-follow", noFollow,
+               "Do not enter symbolic links or junctions to folders\n"
+               "below each FOLDER (nor examine them as files); a\n"
+               "FOLDER that is a link is still entered\n"
+               "不进入指向文件夹的链接和联接 (命令行给出的文件夹除外)");
+#else
   app.add_flag("--one-file-system", options.oneFileSystem,
                "Stay on the file system of each FOLDER, as find -xdev\n"
                "does / 不进入其他文件系统");
@@ -224,6 +248,7 @@ std::variant<ScanOptions, ExitCode> ParseScanOptions(int argc, char** argv) {
                "examine them as files), as find does by default; a\n"
                "FOLDER that is a link is still entered\n"
                "不进入指向文件夹的链接 (命令行给出的文件夹除外)");
+#endif
   auto* content = app.add_flag("--content", options.content,
                                "Also classify every picture and video, whatever its\n"
                                "name, and list those that look explicit (see below)\n"

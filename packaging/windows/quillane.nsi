@@ -19,6 +19,8 @@ RequestExecutionLevel admin
 !define SHORTCUT "$SMPROGRAMS\${PRODUCT_NAME}.lnk"
 
 Name "${PRODUCT_NAME}"
+; The foot of every page names this program, not the tool that made the setup program.
+BrandingText "${PRODUCT_NAME} ${QUILLANE_VERSION}"
 OutFile "${QUILLANE_OUTPUT}"
 InstallDir "$PROGRAMFILES64\Quillane"
 ; Installed again, it goes where it went before.

@@ -48,12 +48,10 @@ ContentStatus StatusOf(DecodeOutcome outcome) {
 }  // namespace
 
 std::string DefaultDecoderWorkerPath() {
-  const std::string folder = ExecutableFolder();
-  if (folder.empty()) return {};
 #ifdef _WIN32
-  return folder + "/quillane-decoder.exe";
+  return BesideExecutable({"quillane-decoder.exe"});
 #else
-  return folder + "/quillane-decoder";
+  return BesideExecutable({"quillane-decoder"});
 #endif
 }
 

@@ -449,14 +449,7 @@ std::unique_ptr<Network> GraphReader::Finish(const std::string& output, ContentC
   const Ref& result = refs_.at(output);
   if (result.value < 0)
     throw ModelError(modelPath_ + ": the model's output '" + output + "' is a constant");
-  for (const auto& [name, tensor] : tensors_)
-    if (!usedTensors_.count(name))
-      throw ModelError(modelPath_ + ": the weight '" + name + "' belongs to no node");
-  try {
-    return plan_.Finish(result.value, level);
-  } catch (const NetworkPlan::Unfit& unfit) {
-    throw ModelError(modelPath_ + ": the model " + unfit.what());
-  }
+  return FinishNetwork(plan_, result.value, tensors_, usedTensors_, "node", modelPath_, level);
 }
 
 // The node the model's signature names as its one output; empty when it names none.

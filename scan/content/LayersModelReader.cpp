@@ -380,14 +380,8 @@ std::unique_ptr<Network> LayersReader::Finish(const json& config, ContentCpuLeve
   const auto found = refs_.find(output);
   if (found == refs_.end() || found->second.Padded())
     throw ModelError(modelPath_ + ": the model's output '" + output + "' is no layer's");
-  for (const auto& [name, tensor] : tensors_)
-    if (!usedTensors_.count(name))
-      throw ModelError(modelPath_ + ": the weight '" + name + "' belongs to no layer");
-  try {
-    return plan_.Finish(found->second.value, level);
-  } catch (const NetworkPlan::Unfit& unfit) {
-    throw ModelError(modelPath_ + ": the model " + unfit.what());
-  }
+  return FinishNetwork(plan_, found->second.value, tensors_, usedTensors_, "layer", modelPath_,
+                       level);
 }
 
 const json& ModelConfig(const json& model, const std::string& modelPath) {

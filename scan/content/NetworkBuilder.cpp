@@ -5,6 +5,22 @@
 
 namespace quillane {
 
+std::unique_ptr<ContentModel::Network> FinishNetwork(NetworkPlan& plan, int output,
+                                                     const WeightTensors& tensors,
+                                                     const std::set<std::string, std::less<>>& used,
+                                                     const char* owner,
+                                                     const std::string& modelPath,
+                                                     ContentCpuLevel level) {
+  for (const auto& [name, tensor] : tensors)
+    if (!used.count(name))
+      throw ModelError(modelPath + ": the weight '" + name + "' belongs to no " + owner);
+  try {
+    return plan.Finish(output, level);
+  } catch (const NetworkPlan::Unfit& unfit) {
+    throw ModelError(modelPath + ": the model " + unfit.what());
+  }
+}
+
 std::unique_ptr<ContentModel::Network> BuildContentNetwork(std::string_view modelJson,
                                                            const std::string& modelPath,
                                                            const WeightsReader& read,

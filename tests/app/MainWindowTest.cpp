@@ -129,15 +129,26 @@ TEST_F(MainWindow, MemoTakesTypingAndDoesNotWrap) {
   EXPECT_EQ(Form1->mmo1->Text(), u"typed, no line end\nthird\n");
 }
 
+// Typed with or without the double quotes of a file manager's "copy as path".
 TEST_F(MainWindow, FolderPickerStartsOnTheDesktopAndTakesATypedPath) {
   EXPECT_EQ(Form1->cbb1->Path(), DesktopFolder());
   TempTree tree;
-  Form1->cbb1->SetText(Text(tree.root()));
-  EXPECT_EQ(Form1->cbb1->Path(), DesktopFolder());  // typing alone chooses nothing
-  Form1->cbb1->SetFocus();
-  Form1->PressKey(TKey::Enter);
-  EXPECT_EQ(Form1->cbb1->Path(), tree.root());
-  EXPECT_EQ(Form1->ShellTreeView1->Path(), tree.root());
+  tree.Folder("plain");
+  tree.Folder("quoted");
+  struct Case {
+    std::string typed, folder;
+  };
+  for (const Case& c : {Case{tree.Path("plain"), tree.Path("plain")},
+                        Case{'"' + tree.Path("quoted") + '"', tree.Path("quoted")}}) {
+    const std::string before = Form1->cbb1->Path();
+    Form1->cbb1->SetText(Text(c.typed));
+    EXPECT_EQ(Form1->cbb1->Path(), before);  // typing alone chooses nothing
+    Form1->cbb1->SetFocus();
+    Form1->PressKey(TKey::Enter);
+    EXPECT_EQ(Form1->cbb1->Path(), c.folder);
+    EXPECT_EQ(Form1->cbb1->Text(), Text(c.folder));
+    EXPECT_EQ(Form1->ShellTreeView1->Path(), c.folder);
+  }
 }
 
 TEST_F(MainWindow, ExitWithNoScanEndsTheProgramAtOnce) {

@@ -5,6 +5,8 @@
 #include <iterator>
 
 #include "Clipboard.h"
+#include "ExecutablePath.h"
+#include "FileProbe.h"
 #include "ResultsStore.h"
 #include "WindowScanFixture.h"
 
@@ -48,7 +50,10 @@ TEST_F(WindowContentCheck, TheBoxStartsUncheckedAndEnabledWithTheModelAtHand) {
   EXPECT_EQ(Form1->CheckBox_Content->Caption(), u"识别图片内容");
   EXPECT_FALSE(Form1->CheckBox_Content->Checked());
   EXPECT_TRUE(Form1->CheckBox_Content->Enabled());
-  EXPECT_EQ(Form1->CheckBox_Content->Hint(), u"");
+  // Its tooltip says what it looks for, that it is slow and that it can be wrong.
+  const std::u16string hint = Form1->CheckBox_Content->Hint();
+  for (const char16_t* part : {u"图片", u"视频", u"慢", u"认错"})
+    EXPECT_NE(hint.find(part), std::u16string::npos) << Utf16ToUtf8(part);
   EXPECT_EQ(Form1->CheckBox_Content->Parent(), Form1->GroupBox1);
 }
 
@@ -82,6 +87,21 @@ INSTANTIATE_TEST_SUITE_P(
                          "/nonexistent/content-model/mid/model.json",
                          u"找不到识别模型: /nonexistent/content-model/model.json"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The program's own place for the model, named in the tooltip when the model is not there (as
+// beside this test), is written with the system's separator only, as its folder's path is.
+TEST_F(WindowContentCheck, TheModelsOwnPlaceIsNamedWithTheSystemsSeparator) {
+  ContentCheckSettings own;
+  ASSERT_FALSE(own.modelPath.empty());
+  if (ProbeFile(own.modelPath).regularFile) GTEST_SKIP() << "a model lies beside the test";
+  StartProgram("/nonexistent/keywords.dll", own);
+  const std::string hint = Utf16ToUtf8(Form1->CheckBox_Content->Hint());
+  const std::string folder = ExecutableFolder();
+  EXPECT_EQ(hint,
+            "找不到识别模型: " + folder + kSeparator + "content-model" + kSeparator + "model.json");
+  const char other = kSeparator == "/" ? '\\' : '/';
+  EXPECT_EQ(hint.find(other), std::string::npos) << hint;
+}
 
 // A click by the user ticks the box and a second clears it.
 TEST_F(WindowContentCheck, AClickTicksTheBox) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 
 #include "FixturePaths.h"
 #include "KeywordFileSupport.h"
@@ -18,6 +19,35 @@ namespace {
 using testing::ReadFile;
 using testing::RunTool;
 using testing::ToolRun;
+
+// The help of the tool and of each subcommand says everything in English and in Chinese, as
+// quillane-scan's does, in lines that fit 79 columns (a Chinese character taking two).
+TEST(Sigtool, HelpIsInEnglishAndChineseWithinSeventyNineColumns) {
+  TempTree tree;
+  struct HelpCase {
+    std::vector<std::string> arguments;
+    std::vector<std::string> texts;  // each said in both languages
+  };
+  for (const HelpCase& c :
+       {HelpCase{{"--help"},
+                 {"keyword file", "关键词库文件", "Exit status", "退出码", "Stopped by", "中止"}},
+        HelpCase{{"build", "--help"}, {"Pass phrase", "密码", "as it stands", "原样"}},
+        HelpCase{{"list", "--help"}, {"Keyword file to read", "要读取的关键词库文件"}}}) {
+    const ToolRun run = RunTool(tree, c.arguments);
+    ASSERT_EQ(run.exitCode, 0) << c.arguments[0];
+    for (const std::string& text : c.texts)
+      EXPECT_NE(run.out.find(text), std::string::npos) << c.arguments[0] << ": " << text;
+    std::string line;
+    for (std::istringstream lines(run.out); std::getline(lines, line);) {
+      size_t columns = 0;
+      for (const unsigned char byte : line) {
+        if ((byte & 0xC0) == 0x80) continue;  // a byte that continues a character
+        columns += byte >= 0xE0 ? 2 : 1;      // three bytes and more: the wide ones used here
+      }
+      EXPECT_LE(columns, 79u) << line;
+    }
+  }
+}
 
 TEST(Sigtool, BuildThenListGivesTheKeywordsBack) {
   TempTree tree;

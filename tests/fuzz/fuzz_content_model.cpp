@@ -1,7 +1,7 @@
-// The content model's loader on any model.json text and weights: the input is the text, a NUL
-// byte, then the bytes every weights file the manifest names reads as. Loading either fails
-// with one line or gives a network that classifies a picture into scores that, when finite,
-// sum to 1.
+// The content model's loader on any model.json text, a layers or a graph model, and weights:
+// the input is the text, a NUL byte, then the bytes every weights file the manifest names
+// reads as. Loading either fails with one line or gives a network that classifies a picture
+// into scores that, when finite, sum to 1.
 
 #include <cmath>
 

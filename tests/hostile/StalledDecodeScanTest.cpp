@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "FixturePaths.h"
 #include "HostileMedia.h"
 #include "OrdinaryScan.h"
 #include "ProcessTable.h"
@@ -30,11 +31,14 @@ constexpr auto kWatchdog = 30s;
 const std::string kSlow = "scan/m/secret-slow.jpg";
 
 // The worker of `scan` that holds `path` open, once one does; -1 when none has by the watchdog.
+// A child the scan has forked but that has not yet become a decoder holds the scan's open files
+// too, among them `path` while another thread hands it to its worker: that child is not the one.
 pid_t WorkerDecoding(const ScanProcess& scan, const std::string& path) {
+  const std::string decoder = std::filesystem::canonical(kDecoderPath);
   const auto end = std::chrono::steady_clock::now() + kWatchdog;
   while (std::chrono::steady_clock::now() < end) {
     for (const pid_t worker : ChildProcesses(scan.Pid()))
-      if (HoldsOpen(worker, path)) return worker;
+      if (HoldsOpen(worker, path) && ExecutablePath(worker) == decoder) return worker;
     std::this_thread::sleep_for(20ms);
   }
   return -1;
@@ -118,7 +122,9 @@ TEST_P(StalledDecodeScan, AStopEndsTheScanWithTheHitsFoundSoFar) {
   EXPECT_NE(std::find(hits.begin(), hits.end(), kSlow), hits.end()) << result.out;
   EXPECT_TRUE(IsInOrderWithin(hits, all)) << result.out;
   // One thread has walked exactly the files before the slow one.
-  if (std::string(GetParam()) == "1") EXPECT_EQ(hits, std::vector(all.begin(), slowHit + 1));
+  if (std::string(GetParam()) == "1") {
+    EXPECT_EQ(hits, std::vector(all.begin(), slowHit + 1));
+  }
   EXPECT_TRUE(ChildProcesses(getpid()).empty());
 }
 

@@ -15,5 +15,7 @@ std::vector<pid_t> ChildProcesses(pid_t parent);
 bool ProcessExists(pid_t pid);
 // Whether `pid` holds `path` open (the target of one of its descriptors).
 bool HoldsOpen(pid_t pid, const std::string& path);
+// The program `pid` runs (what it last executed); empty once it is gone.
+std::string ExecutablePath(pid_t pid);
 // The most memory `pid` has had resident so far, in bytes; 0 once it is gone.
 uint64_t PeakResidentBytes(pid_t pid);

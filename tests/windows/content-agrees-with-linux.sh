@@ -3,10 +3,13 @@
 # the same scores: within 1e-5 where both decoders give the same pixels (PNG, GIF, BMP), within
 # 2e-2 for JPEG, whose decoders may round differently, and within 6e-2 for the large JPEGs made
 # here, decoded in full on both systems (one of them stored turned, with its Exif orientation).
-# Needs Debian's python3-pil and python3-skimage to make them.
+# Needs Debian's python3-pil and python3-skimage to make them. Both run the midsized network
+# on every picture (MODEL's folder holds it in mid/): with the small one screening, a JPEG whose
+# scores differ by a little could be sent on by one system and not by the other.
 # Usage: content-agrees-with-linux.sh LINUX_SCAN WINDOWS_SCAN WINE_RUN WINE_PREFIX MODEL FIXTURES
 set -euo pipefail
 linux=$1 windows=$2 wine_run=$3 prefix=$4 model=$5 fixtures=$6
+mid_model=$(dirname "$model")/mid/model.json
 
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
@@ -53,10 +56,12 @@ for large in f*/inner/*-large-jpg.doc; do folders+=("${large%%/*}"); done
 # A 100x100 GIF cut off where its picture begins.
 printf 'GIF89a\x64\x00\x64\x00\x00\x00\x00,\x00' > "f1/inner/cut.gif"
 
-options=(--no-progress --keywords keywords.txt --content --content-frames 8 --json --content-all)
-"$linux" "${options[@]}" --content-model "$model" "${folders[@]}" >linux.out 2>linux.err || true
-"$wine_run" "$prefix" "$windows" "${options[@]}" --content-model "Z:$model" "${folders[@]}" \
-  >windows.out 2>windows.err || true
+options=(--no-progress --keywords keywords.txt --content --content-frames 8 --json --content-all
+  --content-network mid)
+"$linux" "${options[@]}" --content-mid-model "$mid_model" "${folders[@]}" >linux.out \
+  2>linux.err || true
+"$wine_run" "$prefix" "$windows" "${options[@]}" --content-mid-model "Z:$mid_model" \
+  "${folders[@]}" >windows.out 2>windows.err || true
 
 python3 - linux.out windows.out <<'PY'
 import json, sys

@@ -74,6 +74,26 @@ compare ordered "${ordered[@]}"
 # A folder or a keyword file that is not there: an error on both, with the same message.
 compare ordered --keywords keywords.txt missing-folder
 compare ordered --database missing.dll two
+# A file given as a folder is named as one.
+compare ordered --keywords keywords.txt keywords.txt
+
+# The help speaks of what Windows has: console events, not signals; no kernel file systems,
+# no find.
+"$wine_run" "$prefix" "$windows" --help >windows.out
+if grep -E 'SIGHUP|SIGTERM|sysfs|find' windows.out >&2; then
+  echo "FAIL: the Windows help speaks of Linux" >&2
+  failed=1
+fi
+
+# On a console (Wine makes one of a terminal) the progress line shows, as on a Linux terminal,
+# and each hit as it is found: the walk counts from the console's own answer.
+script -qec "$(printf '%q ' "$wine_run" "$prefix" "$windows" --keywords keywords.txt two)" \
+  /dev/null >console.out </dev/null 2>&1 || true
+if ! grep -q '已检查' console.out || ! grep -q 'FOO.Txt' console.out; then
+  echo "FAIL: no progress line or no hit on a console" >&2
+  sed 's/^/  | /' console.out >&2
+  failed=1
+fi
 
 # The tree really holds what the comparison is about.
 "$linux" --no-progress --keywords keywords.txt "${ordered[@]}" >linux.out 2>/dev/null || true

@@ -34,4 +34,11 @@ linux_status=0 windows_status=0
   fail "refusal status: Linux $linux_status, Windows $windows_status"
 cmp -s linux.err windows.err || fail "the refusals say different things"
 [ ! -e windows-refused.dll ] || fail "a refused list left a keyword file"
+
+# The help says the same in both languages on Windows, where console events, not signals,
+# stop a build.
+"$wine_run" "$prefix" "$windows" --help >windows.help
+grep -q '退出码' windows.help || fail "the Windows help is not in Chinese"
+grep -q 'Ctrl-Break' windows.help || fail "the Windows help does not name the console events"
+! grep -q 'SIG' windows.help || fail "the Windows help names signals"
 exit "$failed"

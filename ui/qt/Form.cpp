@@ -119,7 +119,8 @@ void TForm::PressKey(TKey key) {
       {TKey::Up, {Qt::Key_Up, Qt::NoModifier}},
       {TKey::Down, {Qt::Key_Down, Qt::NoModifier}},
       {TKey::Home, {Qt::Key_Home, Qt::NoModifier}},
-      {TKey::End, {Qt::Key_End, Qt::NoModifier}}};
+      {TKey::End, {Qt::Key_End, Qt::NoModifier}},
+      {TKey::F2, {Qt::Key_F2, Qt::NoModifier}}};
   QWidget* target = Native().widget->focusWidget();
   if (target == nullptr) target = Native().widget;
   for (const auto& [layerKey, qtKey] : kKeys) {

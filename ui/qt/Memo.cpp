@@ -73,12 +73,17 @@ TMemo::TMemo(TWinControl* parent)
 
 void TMemo::AppendLine(std::u16string_view line) {
   auto* memo = WidgetOf<QPlainTextEdit>(*this);
-  QTextCursor cursor(memo->document());
+  QTextDocument* document = memo->document();
+  // The program's lines are not the user's edits: 撤消 must not take them away, as the
+  // system's edit control does not. Like it, the memo then has nothing left to undo.
+  document->setUndoRedoEnabled(false);
+  QTextCursor cursor(document);
   cursor.movePosition(QTextCursor::End);
   // A final empty line is where the next line goes, as in a list of lines.
   if (!cursor.block().text().isEmpty()) cursor.insertBlock();
   cursor.insertText(ToQString(line));
   cursor.insertBlock();
+  document->setUndoRedoEnabled(true);
   // As the system's edit control does with text put in at the end.
   memo->setTextCursor(cursor);
   memo->ensureCursorVisible();

@@ -36,7 +36,16 @@ ShellComboWidget::ShellComboWidget(QWidget* parent) : QComboBox(parent) {
   for (const QString& place : {DesktopPath(), QDir::homePath(), QDir::rootPath()})
     if (findText(place) < 0) addItem(place);
   connect(this, &QComboBox::activated, this, [this](int index) { ChooseFolder(itemText(index)); });
-  connect(lineEdit(), &QLineEdit::returnPressed, this, [this] { ChooseFolder(currentText()); });
+  connect(lineEdit(), &QLineEdit::returnPressed, this, [this] { ChooseFolder(TypedPath()); });
+}
+
+QString ShellComboWidget::TypedPath() const {
+  // A file manager's "copy as path" puts the path in double quotes, which no folder is named
+  // with.
+  const QString text = currentText();
+  if (text.size() >= 2 && text.startsWith('"') && text.endsWith('"'))
+    return text.mid(1, text.size() - 2);
+  return text;
 }
 
 void ShellComboWidget::ChooseFolder(const QString& path, bool fromTree) {
@@ -72,7 +81,7 @@ void TShellComboBox::SetPath(const std::string& path) {
 std::u16string TShellComboBox::Text() const { return Caption(); }
 
 std::string TShellComboBox::TypedPath() const {
-  return QFile::encodeName(WidgetOf<ShellComboWidget>(*this)->currentText()).toStdString();
+  return QFile::encodeName(WidgetOf<ShellComboWidget>(*this)->TypedPath()).toStdString();
 }
 
 void TShellComboBox::SetText(std::u16string_view text) { SetCaption(text); }

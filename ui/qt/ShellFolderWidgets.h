@@ -2,7 +2,9 @@
 
 #include <QComboBox>
 #include <QFileSystemModel>
+#include <QMenu>
 #include <QTreeView>
+#include <memory>
 
 namespace quillane {
 
@@ -17,8 +19,12 @@ class ShellTreeWidget : public QTreeView {
   // Shows the folder and makes it current, opening its ancestors.
   void SelectFolder(const QString& path);
   QString CurrentPath() const;
+  // The context menu over the current folder.
+  std::unique_ptr<QMenu> Menu();
+  bool Editing() const { return state() == QAbstractItemView::EditingState; }
 
  protected:
+  void contextMenuEvent(QContextMenuEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
 
@@ -30,7 +36,8 @@ class ShellTreeWidget : public QTreeView {
   QFileSystemModel model_;
   ShellComboWidget* combo_ = nullptr;
   QMetaObject::Connection followChosen_;
-  bool selecting_ = false;  // the combo box is showing its folder here
+  bool selecting_ = false;     // the combo box is showing its folder here
+  bool removingRows_ = false;  // the model is taking rows away
 };
 
 // The chosen folder, with a drop-down of well-known places; a typed path is chosen with Enter.
@@ -39,6 +46,8 @@ class ShellComboWidget : public QComboBox {
   explicit ShellComboWidget(QWidget* parent);
   void SetTreeView(ShellTreeWidget* tree) { tree_ = tree; }
   QString Path() const { return path_; }
+  // The text in the box as the path Enter chooses.
+  QString TypedPath() const;
   // Chooses a folder; `fromTree` keeps the tree from being asked to show it again.
   void ChooseFolder(const QString& path, bool fromTree = false);
   // A folder was renamed: the chosen folder, when it is that one or lies below it, follows.

@@ -49,6 +49,8 @@ class CheckBoxNative : public TNativeControl {
     tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                               GetParent(window), nullptr, GetModuleHandleW(nullptr), nullptr);
+    // Only a tooltip given a width breaks its text at the line ends in it.
+    SendMessageW(tooltip, TTM_SETMAXTIPWIDTH, 0, 800);
     std::wstring empty;
     for (UINT_PTR id : {kOnParent, reinterpret_cast<UINT_PTR>(window)}) {
       TTTOOLINFOW tool = Tool(id);

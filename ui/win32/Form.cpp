@@ -196,7 +196,7 @@ TControl* TForm::ActiveControl() const {
 void TForm::PressKey(TKey key) {
   static const std::pair<TKey, WPARAM> kKeys[] = {
       {TKey::Tab, VK_TAB},   {TKey::ShiftTab, VK_TAB}, {TKey::Enter, VK_RETURN}, {TKey::Up, VK_UP},
-      {TKey::Down, VK_DOWN}, {TKey::Home, VK_HOME},    {TKey::End, VK_END}};
+      {TKey::Down, VK_DOWN}, {TKey::Home, VK_HOME},    {TKey::End, VK_END},      {TKey::F2, VK_F2}};
   HWND target = GetFocus();
   if (target == nullptr || !IsChild(Native().window, target)) target = Native().window;
   // Shift is held down for the thread, as the keyboard would hold it.

@@ -35,8 +35,11 @@ std::wstring DesktopPath() {
   return IsFolder(desktop) ? desktop : KnownFolder(FOLDERID_Profile);
 }
 
-// A typed path in the system's own form: backslashes between the names.
-std::wstring WithBackslashes(std::wstring path) {
+// A typed path in the system's own form: backslashes between the names, and without the
+// double quotes that Explorer's "copy as path" puts around it (no name holds one).
+std::wstring TypedForm(std::wstring path) {
+  if (path.size() >= 2 && path.front() == L'"' && path.back() == L'"')
+    path = path.substr(1, path.size() - 2);
   for (wchar_t& c : path)
     if (c == L'/') c = L'\\';
   return path;
@@ -70,7 +73,7 @@ void ShellComboNative::ChooseFolder(const std::wstring& chosen, bool fromTree) {
   if (!fromTree && tree != nullptr) tree->SelectFolder(chosen);
 }
 
-std::wstring ShellComboNative::TypedPath() const { return WithBackslashes(WindowText(window)); }
+std::wstring ShellComboNative::TypedPath() const { return TypedForm(WindowText(window)); }
 
 void ShellComboNative::Command(WORD code) {
   if (code != CBN_SELENDOK) return;

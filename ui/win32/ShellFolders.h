@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,18 @@ class ShellTreeNative : public TNativeControl {
   void SelectFolder(const std::wstring& path);
   std::wstring CurrentPath() const;
   LRESULT Notify(const NMHDR& header) override;
+  bool TakeKey(WPARAM key) override;
+  // Opens the box that renames the current folder; null when there is none to rename.
+  HWND StartRename();
+
+  // An item of the context menu.
+  struct MenuEntry {
+    std::wstring caption;  // with its access key
+    bool enabled = true;
+    std::function<void()> run;
+  };
+  std::vector<MenuEntry> MenuEntries();
+  void ShowMenu(POINT screen);
 
   ShellComboNative* combo = nullptr;
 
@@ -49,6 +62,7 @@ class ShellTreeNative : public TNativeControl {
   int folderIcon_ = 0;
   int openFolderIcon_ = 0;
   bool selecting_ = false;  // the box is showing its folder here
+  bool renaming_ = false;   // the user asked for the box that renames a folder
 };
 
 // The chosen folder as a path the user can type (chosen with Enter) or pick from the places.

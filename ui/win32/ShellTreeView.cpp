@@ -120,9 +120,13 @@ ShellTreeNative::Folder& ShellTreeNative::FolderOf(HTREEITEM item) const {
 }
 
 void ShellTreeNative::ReadBranch(HTREEITEM item) {
-  // Read again each time: a folder made since the last reading shows up.
+  // Read again each time: a folder made since the last reading shows up. Taking away the
+  // current folder's item makes the tree select another one, which the user did not choose.
+  const bool wasSelecting = selecting_;
+  selecting_ = true;
   for (HTREEITEM child; (child = TreeView_GetChild(window, item)) != nullptr;)
     TreeView_DeleteItem(window, child);
+  selecting_ = wasSelecting;
   const std::wstring folder = FolderOf(item).path;
   const std::vector<std::wstring> names = SubfolderNames(folder);
   for (const std::wstring& name : names)
@@ -212,8 +216,11 @@ LRESULT ShellTreeNative::Notify(const NMHDR& header) {
       return FALSE;
     }
     case TVN_BEGINLABELEDITW:
-      // The places at the top are the system's, not folders to rename.
-      return TreeView_GetParent(
+      // Only when asked for: the tree itself opens the box on a click on the current folder,
+      // which the user gives to choose that folder again. The places at the top are the
+      // system's, not folders to rename.
+      return !renaming_ ||
+             TreeView_GetParent(
                  window, reinterpret_cast<const NMTVDISPINFOW&>(header).item.hItem) == nullptr;
     case TVN_ENDLABELEDITW:
       return Renamed(reinterpret_cast<const NMTVDISPINFOW&>(header).item);
@@ -234,11 +241,61 @@ LRESULT ShellTreeNative::Notify(const NMHDR& header) {
       } else if (header.code == NM_RCLICK) {
         TreeView_SelectItem(window, item);
       }
-      return 0;
+      if (header.code != NM_RCLICK) return 0;
+      ClientToScreen(window, &hit.pt);
+      ShowMenu(hit.pt);
+      return TRUE;
     }
     default:
       return 0;
   }
+}
+
+bool ShellTreeNative::TakeKey(WPARAM key) {
+  if (TreeView_GetEditControl(window) != nullptr) return false;  // keys of the rename box
+  if (key == VK_F2) {
+    StartRename();
+    return true;
+  }
+  if (key == VK_APPS) {  // the context menu from the keyboard, at the current folder
+    RECT label{};
+    const HTREEITEM item = TreeView_GetSelection(window);
+    if (item == nullptr || !TreeView_GetItemRect(window, item, &label, TRUE)) return true;
+    POINT at{label.left, label.bottom};
+    ClientToScreen(window, &at);
+    ShowMenu(at);
+    return true;
+  }
+  return false;
+}
+
+HWND ShellTreeNative::StartRename() {
+  const HTREEITEM item = TreeView_GetSelection(window);
+  if (item == nullptr) return nullptr;
+  SetFocus(window);
+  renaming_ = true;
+  const HWND editor = TreeView_EditLabel(window, item);
+  renaming_ = false;
+  return editor;
+}
+
+std::vector<ShellTreeNative::MenuEntry> ShellTreeNative::MenuEntries() {
+  const HTREEITEM item = TreeView_GetSelection(window);
+  return {{L"重命名(&M)", item != nullptr && TreeView_GetParent(window, item) != nullptr,
+           [this] { StartRename(); }}};
+}
+
+void ShellTreeNative::ShowMenu(POINT at) {
+  std::vector<MenuEntry> entries = MenuEntries();
+  const HMENU menu = CreatePopupMenu();
+  for (size_t i = 0; i < entries.size(); ++i)
+    AppendMenuW(menu, entries[i].enabled ? MF_STRING : MF_STRING | MF_GRAYED, i + 1,
+                entries[i].caption.c_str());
+  const int chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x,
+                                    at.y, 0, window, nullptr);
+  DestroyMenu(menu);
+  if (chosen > 0 && entries[static_cast<size_t>(chosen - 1)].run)
+    entries[static_cast<size_t>(chosen - 1)].run();
 }
 
 TShellTreeView::TShellTreeView(TWinControl* parent)
@@ -252,11 +309,44 @@ std::string TShellTreeView::Path() const {
 }
 
 void TShellTreeView::EditLabel(std::u16string_view label) {
-  const HWND tree = Native().window;
-  const HWND editor = TreeView_EditLabel(tree, TreeView_GetSelection(tree));
+  const HWND editor = NativeOf<ShellTreeNative>(*this).StartRename();
   if (editor == nullptr) return;
   SetWindowTextW(editor, WideText(label).c_str());
-  TreeView_EndEditLabelNow(tree, FALSE);
+  TreeView_EndEditLabelNow(Native().window, FALSE);
+}
+
+bool TShellTreeView::EditingLabel() const {
+  return TreeView_GetEditControl(Native().window) != nullptr;
+}
+
+void TShellTreeView::CancelLabelEdit() { TreeView_EndEditLabelNow(Native().window, TRUE); }
+
+void TShellTreeView::ClickCurrentFolder() {
+  const HWND tree = Native().window;
+  RECT label{};
+  if (!TreeView_GetItemRect(tree, TreeView_GetSelection(tree), &label, TRUE)) return;
+  const LPARAM at = MAKELPARAM((label.left + label.right) / 2, (label.top + label.bottom) / 2);
+  // Posted, not sent: the tree waits in a loop of its own for the release after a press.
+  PostMessageW(tree, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessageW(tree, WM_LBUTTONUP, 0, at);
+}
+
+std::vector<TMenuItem> TShellTreeView::ContextMenu() {
+  std::vector<TMenuItem> items;
+  for (const ShellTreeNative::MenuEntry& entry : NativeOf<ShellTreeNative>(*this).MenuEntries()) {
+    std::wstring plain = entry.caption;
+    if (const size_t key = plain.rfind(L"(&"); key != std::wstring::npos) plain.erase(key);
+    items.push_back({LayerText(plain), entry.enabled, {}});
+  }
+  return items;
+}
+
+void TShellTreeView::ChooseFromContextMenu(std::u16string_view caption) {
+  for (ShellTreeNative::MenuEntry& entry : NativeOf<ShellTreeNative>(*this).MenuEntries()) {
+    std::wstring plain = entry.caption;
+    if (const size_t key = plain.rfind(L"(&"); key != std::wstring::npos) plain.erase(key);
+    if (entry.enabled && LayerText(plain) == caption) return entry.run();
+  }
 }
 
 void TShellTreeView::SetIndent(int pixels) { TreeView_SetIndent(Native().window, pixels); }

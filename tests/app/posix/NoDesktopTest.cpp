@@ -10,9 +10,9 @@ namespace {
 
 class NoDesktop : public ::testing::TestWithParam<const char*> {};
 
-// Without a display, or with one named that is not there, the program says in one line, in
-// Chinese and English, what it needs and what to use instead, and ends with the usage-error
-// code rather than Qt's abort.
+// Without a display, or with one named that is not there (an X display, a Wayland compositor,
+// or Qt's platform named outright), the program says in one line, in Chinese and English, what
+// it needs and what to use instead, and ends with the usage-error code rather than Qt's abort.
 TEST_P(NoDesktop, TheProgramSaysWhatItNeedsAndEndsWithCodeTwo) {
   const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ") +
                               GetParam() + " '" + kWindowProgramPath + "' 2>&1";
@@ -31,7 +31,14 @@ TEST_P(NoDesktop, TheProgramSaysWhatItNeedsAndEndsWithCodeTwo) {
   EXPECT_THAT(output, ::testing::HasSubstr("quillane-scan"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, NoDesktop,
-                         ::testing::Values("", "DISPLAY=:4711", "DISPLAY=unix:/nowhere/x0"));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NoDesktop,
+    ::testing::Values("", "DISPLAY=:4711", "DISPLAY=unix:/nowhere/x0", "QT_QPA_PLATFORM=xcb",
+                      "QT_QPA_PLATFORM=xcb DISPLAY=:4711",
+                      "WAYLAND_DISPLAY=wayland-4711 XDG_RUNTIME_DIR=/tmp",
+                      "WAYLAND_DISPLAY=/nowhere/wayland-0",
+                      "-u XDG_RUNTIME_DIR WAYLAND_DISPLAY=wayland-0",
+                      "QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=/nowhere/wayland-0",
+                      "'QT_QPA_PLATFORM=wayland;xcb' WAYLAND_DISPLAY=/nowhere/wayland-0"));
 
 }  // namespace

@@ -73,6 +73,12 @@ bool HoldsOpen(pid_t pid, const std::string& path) {
   return found;
 }
 
+std::string ExecutablePath(pid_t pid) {
+  char target[PATH_MAX];
+  const ssize_t length = readlink(ProcPath(pid, "exe").c_str(), target, sizeof target - 1);
+  return length > 0 ? std::string(target, static_cast<size_t>(length)) : std::string();
+}
+
 uint64_t PeakResidentBytes(pid_t pid) {
   std::ifstream in(ProcPath(pid, "status"));
   for (std::string line; std::getline(in, line);)

@@ -2,8 +2,10 @@
 // are made with, the folder tree's renaming.
 #include <windows.h>
 #include <commctrl.h>
+#include <commdlg.h>
 #include <dlgs.h>
 #include <gtest/gtest.h>
+#include <shlobj.h>
 
 #include <filesystem>
 
@@ -96,7 +98,8 @@ TEST_F(Win32Controls, TheSaveDialogGivesThePickedFileOrNothing) {
   EXPECT_FALSE(AskSavePath(*form_, u"扫描结果.txt").has_value());
 }
 
-// A folder's label edited in the tree renames the folder, and the box shows the new path.
+// A folder's label edited in the tree after F2 renames the folder, and the box shows the new
+// path. The tree opens no box of its own accord.
 TEST_F(Win32Controls, EditingAFoldersLabelRenamesIt) {
   TempTree tree;
   tree.Folder("old");
@@ -107,7 +110,11 @@ TEST_F(Win32Controls, EditingAFoldersLabelRenamesIt) {
   ASSERT_EQ(folders->Path(), tree.Path("old"));
 
   const HWND window = folders->Native().window;
-  const HWND editor = TreeView_EditLabel(window, TreeView_GetSelection(window));
+  EXPECT_EQ(TreeView_EditLabel(window, TreeView_GetSelection(window)), nullptr);
+  form_->Show();
+  folders->SetFocus();
+  form_->PressKey(TKey::F2);
+  const HWND editor = TreeView_GetEditControl(window);
   ASSERT_NE(editor, nullptr);
   SetWindowTextW(editor, L"new");
   TreeView_EndEditLabelNow(window, FALSE);
@@ -119,6 +126,40 @@ TEST_F(Win32Controls, EditingAFoldersLabelRenamesIt) {
   EXPECT_FALSE(std::filesystem::exists(native(tree.Path("old"))));
   EXPECT_EQ(folders->Path(), tree.Path("new"));
   EXPECT_EQ(box->Path(), tree.Path("new"));
+}
+
+// The folder the save dialog shows, read as it opens; it is then cancelled.
+std::wstring dialogFolder;
+void CALLBACK ReadSaveDialogFolder(HWND, UINT, UINT_PTR timer, DWORD) {
+  const HWND dialog = FindWindowW(L"#32770", L"保存结果");
+  if (dialog == nullptr) return;
+  KillTimer(nullptr, timer);
+  wchar_t folder[MAX_PATH]{};
+  SendMessageW(dialog, CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(folder));
+  dialogFolder = folder;
+  PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+}
+
+// Started from its Start-menu shortcut, the program runs in its own folder under Program Files,
+// which a standard user cannot write: the dialog opens in the user's documents instead.
+TEST_F(Win32Controls, TheSaveDialogOpensInTheDocumentsNotTheProgramsFolder) {
+  wchar_t program[MAX_PATH]{};
+  ASSERT_NE(GetModuleFileNameW(nullptr, program, MAX_PATH), 0u);
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(std::filesystem::path(program).parent_path());
+  form_->Show();
+  dialogFolder.clear();
+  SetTimer(nullptr, 0, 50, ReadSaveDialogFolder);
+  const std::optional<std::string> saved = AskSavePath(*form_, u"扫描结果.txt");
+  std::filesystem::current_path(before);
+  EXPECT_FALSE(saved.has_value());
+  PWSTR documents = nullptr;
+  ASSERT_TRUE(SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &documents)));
+  const std::wstring expected = documents;
+  CoTaskMemFree(documents);
+  EXPECT_EQ(CompareStringOrdinal(dialogFolder.c_str(), -1, expected.c_str(), -1, TRUE), CSTR_EQUAL)
+      << std::filesystem::path(dialogFolder).string() << " / "
+      << std::filesystem::path(expected).string();
 }
 
 }  // namespace
