@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "ContentCheckSetUp.h"
 #include "FileProbe.h"
-#include "Sha256.h"
 #include "Utf.h"
 
 namespace quillane {
@@ -32,37 +32,25 @@ WindowContentCheck::WindowContentCheck(TCheckBox& box, ContentCheckSettings sett
 ContentChecker* WindowContentCheck::ForScan(std::u16string& problem) {
   if (!box_.Checked()) return nullptr;
   if (!checker_) {
-    ContentModels models{ContentNetworks::Both, nullptr, nullptr,
-                         ContentScreenLevel(settings_.threshold)};
     std::string error;
-    std::vector<Sha256Digest> digests;
-    const auto load = [&](const std::string& path) {
-      Sha256 hash;
-      auto model = ContentModel::Load(path, error, [&](const std::vector<uint8_t>& bytes) {
-        hash.Add(bytes.data(), bytes.size());
-      });
-      digests.push_back(hash.Finish());
-      return model;
-    };
-    models.small = load(settings_.modelPath);
-    if (models.small) models.mid = load(settings_.midModelPath);
-    if (!models.mid) {
-      problem = u"无法读取识别模型: " + Utf8ToUtf16(error);
-      return nullptr;
-    }
-    checker_ = std::make_unique<ContentChecker>(models, settings_.decoder);
     // A store that cannot be used is named on stderr, and the check goes on without it.
     if (!settings_.storePath.empty()) {
       store_ = ResultsStore::Open(settings_.storePath, error);
       if (!store_) std::fprintf(stderr, "quillane: warning: %s\n", error.c_str());
     }
-    if (store_)
-      checker_->UseResults(
-          std::make_shared<StoredContentResults>(
-              store_,
-              ContentCacheKey{ContentModelsKey(digests, models.networks, models.screenLevel),
-                              kContentPreprocessingVersion, settings_.decoder.frames}),
-          settings_.threshold);
+    ContentModelChoice choice;
+    choice.networks = ContentNetworks::Both;
+    choice.threshold = settings_.threshold;
+    choice.smallModelPath = settings_.modelPath;
+    choice.midModelPath = settings_.midModelPath;
+    choice.frames = settings_.decoder.frames;
+    std::optional<ContentCheckSetUp> setUp = SetUpContentCheck(choice, store_, error);
+    if (!setUp) {
+      problem = u"无法读取识别模型: " + Utf8ToUtf16(error);
+      return nullptr;
+    }
+    checker_ = std::make_unique<ContentChecker>(setUp->models, settings_.decoder);
+    checker_->UseResults(std::move(setUp->results), settings_.threshold);
   }
   return checker_.get();
 }

@@ -17,6 +17,8 @@ namespace {
 // pictures costs few disk syncs and a stopped scan loses at most one batch.
 constexpr size_t kCacheBatch = 256;
 
+constexpr size_t kReadsPerTransaction = 1024;
+
 // Long enough for the other program's longest write (a batch of verdicts) to end.
 constexpr int kBusyMilliseconds = 10'000;
 
@@ -29,7 +31,8 @@ constexpr const char* kSchema =
     " scores BLOB, screen BLOB, frame_seconds REAL, frame_index INTEGER,"
     " PRIMARY KEY (device, inode, model, preprocessing, frames)) WITHOUT ROWID;"
     "CREATE TABLE IF NOT EXISTS decisions ("
-    " sha256 TEXT PRIMARY KEY NOT NULL, path BLOB NOT NULL, decided_at INTEGER NOT NULL);";
+    " sha256 TEXT PRIMARY KEY NOT NULL, path BLOB NOT NULL, decided_at INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS loaded_models (model TEXT PRIMARY KEY NOT NULL) WITHOUT ROWID;";
 
 std::string Message(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
 
@@ -123,11 +126,12 @@ std::unique_ptr<ResultsStore> ResultsStore::Open(const std::string& path, std::s
   }
 
   // WAL lets a window and a terminal scan share the store, a reader never waiting for a writer.
-  const std::string setUp =
-      "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
-      "BEGIN IMMEDIATE;" +
-      std::string(kSchema) + "PRAGMA user_version=" + std::to_string(kResultsStoreVersion) +
-      "; COMMIT;";
+  // A store of this version is only read as it opens: a write would cost a disk sync at every
+  // scan's start.
+  std::string setUp = "PRAGMA synchronous=NORMAL;";
+  if (*version < kResultsStoreVersion)
+    setUp += "PRAGMA journal_mode=WAL; BEGIN IMMEDIATE;" + std::string(kSchema) +
+             "PRAGMA user_version=" + std::to_string(kResultsStoreVersion) + "; COMMIT;";
   if (!Execute(db, setUp.c_str(), why)) {
     Execute(db, "ROLLBACK", placeProblem);
     return refuse(db, "cannot be set up: " + why);
@@ -153,7 +157,26 @@ ResultsStore::~ResultsStore() {
   sqlite3_finalize(recall_);
   sqlite3_finalize(remember_);
   sqlite3_finalize(dismissed_);
+  sqlite3_finalize(knowsModels_);
   sqlite3_close(db_);
+}
+
+// Every statement outside a transaction takes and drops the database's shared lock, which costs
+// more than the look-up itself: a run of look-ups shares one read transaction, ended before
+// any write and after kReadsPerTransaction look-ups, so that other programs' writes are seen.
+void ResultsStore::KeepReading() {
+  if (readsInTransaction_ == 0) {
+    std::string ignored;
+    if (!Execute(db_, "BEGIN", ignored)) return;
+  }
+  if (++readsInTransaction_ >= kReadsPerTransaction) EndReading();
+}
+
+void ResultsStore::EndReading() {
+  if (readsInTransaction_ == 0) return;
+  readsInTransaction_ = 0;
+  std::string ignored;
+  Execute(db_, "COMMIT", ignored);
 }
 
 bool ResultsStore::Prepare(std::string& problem) {
@@ -174,12 +197,14 @@ bool ResultsStore::Prepare(std::string& problem) {
              " size, modified_ns, kind, status, network, scores, screen, frame_seconds,"
              " frame_index) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)",
              remember_) &&
-         prepare("SELECT 1 FROM decisions WHERE sha256 = ?1", dismissed_);
+         prepare("SELECT 1 FROM decisions WHERE sha256 = ?1", dismissed_) &&
+         prepare("SELECT 1 FROM loaded_models WHERE model = ?1", knowsModels_);
 }
 
 std::optional<ContentVerdict> ResultsStore::Recall(const ContentCacheKey& key,
                                                    const FileStamp& stamp, ContentKind kind) {
   std::lock_guard lock(mutex_);
+  KeepReading();
   const Reset reset{recall_};
   sqlite3_bind_int64(recall_, 1, Signed(stamp.device));
   sqlite3_bind_int64(recall_, 2, Signed(stamp.inode));
@@ -224,11 +249,13 @@ void ResultsStore::Remember(const ContentCacheKey& key, const FileStamp& stamp,
 
 bool ResultsStore::Flush() {
   std::lock_guard lock(mutex_);
+  EndReading();
   return WritePending();
 }
 
 bool ResultsStore::WritePending() {
   if (pending_.empty()) return true;
+  EndReading();
   std::string problem;
   bool written = Execute(db_, "BEGIN IMMEDIATE", problem);
   for (size_t i = 0; written && i < pending_.size(); ++i) {
@@ -270,6 +297,7 @@ bool ResultsStore::WritePending() {
 
 bool ResultsStore::AddDecision(const DismissDecision& decision, std::string& problem) {
   std::lock_guard lock(mutex_);
+  EndReading();
   sqlite3_stmt* statement = nullptr;
   if (sqlite3_prepare_v2(db_,
                          "INSERT OR REPLACE INTO decisions (sha256, path, decided_at)"
@@ -291,6 +319,7 @@ bool ResultsStore::AddDecision(const DismissDecision& decision, std::string& pro
 
 bool ResultsStore::RemoveDecision(const Sha256Digest& content, std::string& problem) {
   std::lock_guard lock(mutex_);
+  EndReading();
   sqlite3_stmt* statement = nullptr;
   if (sqlite3_prepare_v2(db_, "DELETE FROM decisions WHERE sha256 = ?1", -1, &statement, nullptr) !=
       SQLITE_OK) {
@@ -334,10 +363,31 @@ std::vector<DismissDecision> ResultsStore::Decisions() {
 
 bool ResultsStore::IsDismissed(const Sha256Digest& content) {
   std::lock_guard lock(mutex_);
+  KeepReading();
   const Reset reset{dismissed_};
   const std::string hex = HexText(content);
   sqlite3_bind_text(dismissed_, 1, hex.data(), static_cast<int>(hex.size()), SQLITE_STATIC);
   return sqlite3_step(dismissed_) == SQLITE_ROW;
+}
+
+bool ResultsStore::KnowsModels(const std::string& key) {
+  std::lock_guard lock(mutex_);
+  const Reset reset{knowsModels_};
+  sqlite3_bind_text(knowsModels_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  return sqlite3_step(knowsModels_) == SQLITE_ROW;
+}
+
+void ResultsStore::RememberModels(const std::string& key) {
+  std::lock_guard lock(mutex_);
+  EndReading();
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(db_, "INSERT OR IGNORE INTO loaded_models (model) VALUES (?1)", -1,
+                         &statement, nullptr) == SQLITE_OK) {
+    sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    // Only a quicker start is lost when this fails: the models are then loaded at once again.
+    sqlite3_step(statement);
+  }
+  sqlite3_finalize(statement);
 }
 
 bool StoredContentResults::Dismissed(const ReadableFile& file) {

@@ -79,10 +79,17 @@ class ResultsStore {
   std::vector<DismissDecision> Decisions();
   bool IsDismissed(const Sha256Digest& content);
 
+  // Whether the models of `key` (ContentModelsKey) loaded before for this store: their files
+  // then need not be checked by loading them before a scan.
+  bool KnowsModels(const std::string& key);
+  void RememberModels(const std::string& key);
+
  private:
   ResultsStore(sqlite3* db, std::string path, Warning warn);
   bool Prepare(std::string& problem);
   bool WritePending();
+  void KeepReading();
+  void EndReading();
 
   struct Pending {
     ContentCacheKey key;
@@ -97,8 +104,10 @@ class ResultsStore {
   sqlite3_stmt* recall_ = nullptr;
   sqlite3_stmt* remember_ = nullptr;
   sqlite3_stmt* dismissed_ = nullptr;
+  sqlite3_stmt* knowsModels_ = nullptr;
   std::vector<Pending> pending_;
   bool cacheWriteFailed_ = false;  // warned once
+  size_t readsInTransaction_ = 0;  // look-ups in the read transaction open, if any
 };
 
 // The content check's results for one set of models: what ContentChecker asks.

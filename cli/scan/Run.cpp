@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "AddressSpace.h"
+#include "ContentCheckSetUp.h"
 #include "ContentModelPath.h"
 #include "DecodeMemory.h"
 #include "Diagnostics.h"
@@ -68,37 +69,6 @@ void WalkEachFolder(Walk& walk, ScanHost& host, const std::vector<std::string>& 
 ExitCode Outcome(const ScanTotals& totals) {
   if (totals.hits > 0 || (totals.content && totals.content->hits > 0)) return kHitsFound;
   return totals.unreadableFolders > 0 ? kIncomplete : kNothingFound;
-}
-
-// The model at `path`; `digests` gets the hash of the bytes of its files as loaded.
-std::shared_ptr<const ContentModel> LoadContentModel(const std::string& path,
-                                                     std::vector<Sha256Digest>& digests) {
-  std::string error;
-  Sha256 hash;
-  std::shared_ptr<const ContentModel> model = ContentModel::Load(
-      path, error,
-      [&](const std::vector<uint8_t>& bytes) { hash.Add(bytes.data(), bytes.size()); });
-  if (!model) throw ScanFailure("cannot load the content model: " + error);
-  digests.push_back(hash.Finish());
-  return model;
-}
-
-// The networks asked for, loaded before anything is scanned, and only those: a model that is
-// missing or broken is an error of the command line's making. `key` gets what tells these
-// models from others in the results store.
-ContentModels LoadContentModels(const ScanOptions& options, std::string& key) {
-  ContentModels models;
-  models.networks = options.contentNetworks;
-  models.screenLevel = ContentScreenLevel(options.contentThreshold);
-  std::vector<Sha256Digest> digests;
-  if (options.contentNetworks != ContentNetworks::Mid)
-    models.small =
-        LoadContentModel(options.contentModel.value_or(DefaultContentModelPath()), digests);
-  if (options.contentNetworks != ContentNetworks::Small)
-    models.mid =
-        LoadContentModel(options.contentMidModel.value_or(DefaultContentMidModelPath()), digests);
-  key = ContentModelsKey(digests, models.networks, models.screenLevel);
-  return models;
 }
 
 std::string StorePath(const ScanOptions& options) {
@@ -232,22 +202,23 @@ int Scan(const ScanOptions& options, const KeywordTexts& keywords) {
     writer = std::make_unique<PlainHitWriter>(out, stdoutIsTerminal);
   ProgressLine progress(options.progress && IsTerminal(STDERR_FILENO), stdoutIsTerminal);
   TerminalScanHost host(keywords, *writer, out, progress);
+  // A store named that cannot be used is said at once, with or without the content check.
   std::shared_ptr<ResultsStore> store;
+  if (options.UsesStore()) store = OpenStoreForScan(options);
   if (options.content) {
-    std::string modelsKey;
-    ContentModels models = LoadContentModels(options, modelsKey);
-    DecoderSettings decoder = ContentDecoderSettings(options);
-    if (options.UsesStore()) store = OpenStoreForScan(options);
-    std::shared_ptr<ContentResults> results;
-    if (store)
-      results = std::make_shared<StoredContentResults>(
-          store, ContentCacheKey{modelsKey, kContentPreprocessingVersion, options.contentFrames});
-    host.CheckContentWith(std::move(models), std::move(decoder), options.contentThreshold,
-                          std::move(results));
-  } else if (options.UsesStore()) {
-    // Nothing to keep without the content check, but a store named that cannot be used is
-    // said at once.
-    store = OpenStoreForScan(options);
+    // The models asked for, and only those: one that is missing or broken is an error of the
+    // command line's making, said before anything is scanned.
+    ContentModelChoice choice;
+    choice.networks = options.contentNetworks;
+    choice.threshold = options.contentThreshold;
+    choice.smallModelPath = options.contentModel.value_or(DefaultContentModelPath());
+    choice.midModelPath = options.contentMidModel.value_or(DefaultContentMidModelPath());
+    choice.frames = options.contentFrames;
+    std::string error;
+    std::optional<ContentCheckSetUp> setUp = SetUpContentCheck(choice, store, error);
+    if (!setUp) throw ScanFailure("cannot load the content model: " + error);
+    host.CheckContentWith(std::move(setUp->models), ContentDecoderSettings(options),
+                          options.contentThreshold, std::move(setUp->results));
   }
 
   WalkRules rules;

@@ -52,7 +52,7 @@ void TerminalScanHost::ReportHit(const ScanPath& file, size_t keyword,
 }
 
 std::unique_ptr<ContentChecker> TerminalScanHost::MakeContentChecker() const {
-  auto checker = std::make_unique<ContentChecker>(models_, decoder_);
+  auto checker = std::make_unique<ContentChecker>(*models_, decoder_);
   checker->UseResults(results_, threshold_);
   return checker;
 }

@@ -41,7 +41,7 @@ class TerminalScanHost : public ParallelWalkHost {
   const CompiledKeywordSet& Keywords() const override { return compiled_; }
   void ReportHit(const ScanPath& file, size_t keyword,
                  const std::optional<ContentVerdict>& content) override;
-  bool ChecksContent() const override { return models_.small || models_.mid; }
+  bool ChecksContent() const override { return models_.has_value(); }
   void CheckContent(const ScanPath& file, ReadableFile opened, bool keywordHit) override;
   void ReportContent(const ScanPath& file, const ContentVerdict& verdict) override;
   std::unique_ptr<ContentChecker> MakeContentChecker() const override;
@@ -61,8 +61,8 @@ class TerminalScanHost : public ParallelWalkHost {
   const OutputStream& out_;
   ProgressLine& progress_;
   ScanTotals totals_;
-  std::optional<size_t> lastMatch_;  // the keyword of the file under test
-  ContentModels models_;
+  std::optional<size_t> lastMatch_;      // the keyword of the file under test
+  std::optional<ContentModels> models_;  // with the content check
   DecoderSettings decoder_;
   float threshold_ = 1;
   std::shared_ptr<ContentResults> results_;

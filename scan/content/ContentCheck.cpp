@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <mutex>
 #include <string>
 
 #include "PictureHeaderSides.h"
@@ -56,25 +57,55 @@ bool ReadPictureHead(const ReadableFile& file, std::vector<uint8_t>& bytes) {
   return ReadHead(file, bytes, kPictureHeadBytes);
 }
 
-// The models `models` runs, the small one first.
-std::vector<std::shared_ptr<const ContentModel>> ModelsRun(const ContentModels& models) {
-  std::vector<std::shared_ptr<const ContentModel>> run;
-  if (models.networks != ContentNetworks::Mid) run.push_back(models.small);
-  if (models.networks != ContentNetworks::Small) run.push_back(models.mid);
-  return run;
-}
-
 }  // namespace
 
+struct ContentModels::Shared {
+  ContentNetworks networks;
+  float screenLevel;
+  Loader load;
+  std::once_flag once;
+  Models models;
+};
+
+ContentModels::ContentModels(ContentNetworks networks, float screenLevel, Loader load)
+    : shared_(std::make_shared<Shared>()) {
+  shared_->networks = networks;
+  shared_->screenLevel = screenLevel;
+  shared_->load = std::move(load);
+}
+
+ContentModels::ContentModels(ContentNetworks networks, float screenLevel, Models loaded)
+    : ContentModels(networks, screenLevel, [loaded]() -> std::optional<Models> { return loaded; }) {
+}
+
+ContentNetworks ContentModels::Networks() const { return shared_->networks; }
+
+float ContentModels::ScreenLevel() const { return shared_->screenLevel; }
+
+const ContentModels::Models& ContentModels::Loaded() const {
+  std::call_once(shared_->once, [this] {
+    std::optional<Models> models = shared_->load();
+    const bool complete = models && !models->empty() &&
+                          std::all_of(models->begin(), models->end(),
+                                      [](const auto& model) { return model != nullptr; });
+    if (complete) shared_->models = std::move(*models);
+    shared_->load = nullptr;
+  });
+  return shared_->models;
+}
+
 ContentChecker::ContentChecker(const ContentModels& models, DecoderSettings decoder)
-    : networks_(models.networks),
-      screenLevel_(models.screenLevel),
-      classifier_(ModelsRun(models)),
-      decoder_(std::move(decoder)) {}
+    : models_(models), decoder_(std::move(decoder)) {}
 
 ContentChecker::ContentChecker(std::shared_ptr<const ContentModel> model, DecoderSettings decoder)
-    : ContentChecker(ContentModels{ContentNetworks::Small, std::move(model), nullptr},
+    : ContentChecker(ContentModels(ContentNetworks::Small, kContentScreenLevel, {std::move(model)}),
                      std::move(decoder)) {}
+
+ContentClassifier* ContentChecker::Classifier() {
+  if (!classifier_ && !models_.Loaded().empty())
+    classifier_ = std::make_unique<ContentClassifier>(models_.Loaded());
+  return classifier_.get();
+}
 
 ContentKind ContentChecker::Identify(const ReadableFile& file, std::string_view path) {
   if (file.OpenError() == 0 && !file.IsRegularFile()) return ContentKind::None;
@@ -118,17 +149,25 @@ std::optional<ContentVerdict> ContentChecker::JudgeAnew(const ReadableFile& file
     verdict.status = ContentStatus::Unreadable;
     return verdict;
   }
+  // Only a failure to allocate could keep out models that loaded when the scan began, or
+  // whose verdicts the store holds.
+  ContentClassifier* classifier = Classifier();
+  if (!classifier) {
+    verdict.status = ContentStatus::DecoderFailed;
+    return verdict;
+  }
   // A video or an animation is judged by the frame with the highest score of those that
   // decide.
-  const size_t mid = networks_ == ContentNetworks::Both ? 1 : 0;
+  const ContentNetworks networks = models_.Networks();
+  const size_t mid = networks == ContentNetworks::Both ? 1 : 0;
   std::optional<ContentDecision> highest;
   FramePosition where;
   const std::optional<ContentStatus> status = decoder_.Decode(
       file, kind, head_,
       [&](const float* input, const FramePosition& position) {
         const ContentDecision decision = DecideContent(
-            networks_, screenLevel_, [&] { return classifier_.Classify(input, 0); },
-            [&] { return classifier_.Classify(input, mid); });
+            networks, models_.ScreenLevel(), [&] { return classifier->Classify(input, 0); },
+            [&] { return classifier->Classify(input, mid); });
         if (!highest || ExplicitScore(decision.scores) > ExplicitScore(highest->scores)) {
           highest = decision;
           where = position;

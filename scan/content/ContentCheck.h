@@ -14,14 +14,30 @@
 
 namespace quillane {
 
-// The networks a content check runs, loaded once and shared by every thread's checker.
-struct ContentModels {
-  ContentNetworks networks = kDefaultContentNetworks;
-  std::shared_ptr<const ContentModel> small;  // unless `networks` is Mid
-  std::shared_ptr<const ContentModel> mid;    // unless `networks` is Small
+// The networks a content check runs, shared by every thread's checker. They may be loaded when
+// the first picture needs them, so that a scan whose verdicts all come from the results store
+// never pays for them. A cheap handle: copies share the models.
+class ContentModels {
+ public:
+  using Models = std::vector<std::shared_ptr<const ContentModel>>;
+  // Loads the models `networks` needs, in the order the checker runs them (the small one
+  // first); none when they cannot be loaded.
+  using Loader = std::function<std::optional<Models>()>;
+
+  ContentModels(ContentNetworks networks, float screenLevel, Loader load);
+  // Loaded already, in that order.
+  ContentModels(ContentNetworks networks, float screenLevel, Models loaded);
+
+  ContentNetworks Networks() const;
   // With both: the small network's score from which the midsized one decides
   // (ContentScreenLevel of the threshold).
-  float screenLevel = kContentScreenLevel;
+  float ScreenLevel() const;
+  // The models, loaded on the first call from any thread; empty when they could not be.
+  const Models& Loaded() const;
+
+ private:
+  struct Shared;
+  std::shared_ptr<Shared> shared_;
 };
 
 // One thread's content check: tells from a file's first bytes whether it is a picture or a
@@ -52,9 +68,12 @@ class ContentChecker {
   std::optional<ContentVerdict> JudgeAnew(const ReadableFile& file, ContentKind kind,
                                           const std::function<bool()>& keepWaiting);
 
-  ContentNetworks networks_;
-  float screenLevel_;
-  ContentClassifier classifier_;  // the small network first where it runs
+  // The classifier over the models, made for the first picture that needs it; null when the
+  // models could not be loaded.
+  ContentClassifier* Classifier();
+
+  ContentModels models_;
+  std::unique_ptr<ContentClassifier> classifier_;  // the small network first where it runs
   ContentDecoder decoder_;
   std::vector<uint8_t> head_;
   std::shared_ptr<ContentResults> results_;

@@ -22,16 +22,11 @@ class ContentModel {
   // The loaded model, or null with `error` set to a one-line message naming the file at fault
   // (missing, truncated, not this network). Never throws.
   // Runs with the kernels of the best level this processor has (ChooseContentCpuLevel).
-  // `seen`, when given, gets the bytes of each file read, model.json first, so that a caller
-  // can tell one model from another by what was actually loaded.
-  using FileBytesSeen = std::function<void(const std::vector<uint8_t>& bytes)>;
   static std::shared_ptr<const ContentModel> Load(const std::string& modelJsonPath,
-                                                  std::string& error,
-                                                  const FileBytesSeen& seen = {});
+                                                  std::string& error);
   // With the kernels of `level`; an error when this processor cannot run them.
   static std::shared_ptr<const ContentModel> Load(const std::string& modelJsonPath,
-                                                  ContentCpuLevel level, std::string& error,
-                                                  const FileBytesSeen& seen = {});
+                                                  ContentCpuLevel level, std::string& error);
   ~ContentModel();
   ContentModel(const ContentModel&) = delete;
   ContentModel& operator=(const ContentModel&) = delete;

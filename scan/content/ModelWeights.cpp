@@ -12,11 +12,6 @@ using nlohmann::json;
 // Far above any tensor of the network, low enough that sizes never overflow.
 constexpr int64_t kLargestTensorValues = int64_t{1} << 26;
 
-bool IsPlainFileName(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." &&
-         name.find_first_of("/\\:") == std::string::npos;
-}
-
 int64_t ValueCount(const json& shape, const std::string& where) {
   if (!shape.is_array()) throw ModelError(where + " has no shape");
   int64_t count = 1;
@@ -75,6 +70,11 @@ std::vector<float> Decode(const uint8_t* bytes, int64_t count, const Encoding& e
 }
 
 }  // namespace
+
+bool IsPlainFileName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of("/\\:") == std::string::npos;
+}
 
 std::string BesideModel(const std::string& modelPath, const std::string& fileName) {
   const size_t slash = modelPath.find_last_of("/\\");

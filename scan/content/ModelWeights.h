@@ -27,6 +27,9 @@ using WeightTensors = std::map<std::string, WeightTensor, std::less<>>;
 WeightTensors ReadWeights(const nlohmann::json& manifest, const std::string& modelPath,
                           const WeightsReader& read);
 
+// Whether the manifest names a file beside the model, and nothing that would lead elsewhere.
+bool IsPlainFileName(const std::string& name);
+
 // The path of a file named in the manifest: beside the model file.
 std::string BesideModel(const std::string& modelPath, const std::string& fileName);
 
