@@ -38,35 +38,34 @@ bool WindowScanHost::ContainsAnyKeyword(std::u16string_view foldedPath) {
                                       [] { Application->ProcessMessages(); });
 }
 
-void WindowScanHost::ReportHit(const ScanPath& file) {
-  AddHitLine(Utf8ToUtf16(kHitLinePrefix) + OneLine(file.text), file);
+void WindowScanHost::ReportHit(const ScanFinding& finding) {
+  switch (ListingOf(finding, threshold_)) {
+    case FindingListing::KeywordHit:
+      AddHitLine(Utf8ToUtf16(kHitLinePrefix) + OneLine(finding.file.text), finding.file);
+      return;
+    case FindingListing::ContentHit:
+      AddHitLine(Utf8ToUtf16(kContentHitLinePrefix) + OneLine(finding.file.text) +
+                     Utf8ToUtf16(ContentHitNote(*finding.content)),
+                 finding.file);
+      ShowStatus();
+      return;
+    case FindingListing::ContentDismissed:
+    case FindingListing::ContentChecked:
+      return;
+  }
 }
 
-void WindowScanHost::CheckContent(const ScanPath& file, ReadableFile opened, bool keywordHit) {
-  // A keyword hit is listed once, as such, whatever it shows.
-  if (keywordHit) return;
+ContentChecker* WindowScanHost::ContentCheckFor(const ScanPath& file) {
+  if (checker_ == nullptr) return nullptr;
   // The masks pass over most files, which then come here without the walk's message
   // processing: a picture takes long enough for the window to need it.
   ShowPath(file.text);
   ProcessMessages();
   if (StopRequested()) {
     ShowPath({});
-    return;
+    return nullptr;
   }
-  const ContentKind kind = checker_->Identify(opened, file.native);
-  // The window is served while the worker decodes, and 停止 ends the decode at once.
-  const std::optional<ContentVerdict> verdict =
-      kind == ContentKind::None ? std::nullopt : checker_->Judge(opened, kind, [this] {
-        ProcessMessages();
-        return !StopRequested();
-      });
-  if (verdict && ListingOf(*verdict, threshold_) == ContentListing::Hit) {
-    AddHitLine(Utf8ToUtf16(kContentHitLinePrefix) + OneLine(file.text) +
-                   Utf8ToUtf16(ContentHitNote(*verdict)),
-               file);
-    ShowStatus();
-  }
-  ShowFileDone();
+  return checker_;
 }
 
 void WindowScanHost::AddHitLine(const std::u16string& line, const ScanPath& file) {

@@ -19,12 +19,12 @@ class WindowScanHost : public ScanHost {
   void ProcessMessages() override;
   bool StopRequested() override;
   bool ContainsAnyKeyword(std::u16string_view foldedPath) override;
-  void ReportHit(const ScanPath& file) override;
+  void ReportHit(const ScanFinding& finding) override;
   void WaitAfterFile() override;
   void CountExaminedFile() override;
   void ShowFileDone() override;
   bool ChecksContent() const override { return checker_ != nullptr; }
-  void CheckContent(const ScanPath& file, ReadableFile opened, bool keywordHit) override;
+  ContentChecker* ContentCheckFor(const ScanPath& file) override;
 
  private:
   void AddHitLine(const std::u16string& line, const ScanPath& file);

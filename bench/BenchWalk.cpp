@@ -39,7 +39,7 @@ class KeywordOnlyHost : public ScanHost {
   bool ContainsAnyKeyword(std::u16string_view foldedPath) override {
     return quillane::ContainsAnyKeyword(foldedPath, keywords_);
   }
-  void ReportHit(const ScanPath&) override { ++hits; }
+  void ReportHit(const ScanFinding&) override { ++hits; }
   void WaitAfterFile() override {}
   void CountExaminedFile() override { ++examined; }
   void ShowFileDone() override {}

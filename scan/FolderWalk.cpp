@@ -1,5 +1,6 @@
 #include "FolderWalk.h"
 
+#include "ContentCheck.h"
 #include "FileMasks.h"
 #include "FolderScan.h"
 #include "PathErrors.h"
@@ -217,9 +218,11 @@ bool FolderWalk::ExamineFile() {
   const Level& level = levels_[depth_ - 1];
   folded_.resize(level.foldedLength);
   AppendSimplifiedChinese(std::u16string_view(path_.text).substr(level.textLength), folded_);
-  const bool hit = host_.ContainsAnyKeyword(folded_);
-  if (checksContent_) host_.CheckContent(path_, OpenEntry(), hit);
-  if (hit) host_.ReportHit(path_);
+  ScanFinding finding{path_, host_.ContainsAnyKeyword(folded_), std::nullopt};
+  const ContentStep step = checksContent_ ? JudgeEntry(finding) : ContentStep::NotChecked;
+  // A file another thread took over is reported, and counted, where it is judged.
+  if (step != ContentStep::HandedOver && (finding.keywordHit || finding.content))
+    host_.ReportHit(finding);
   host_.WaitAfterFile();
   host_.CountExaminedFile();
   host_.ShowFileDone();
@@ -229,8 +232,32 @@ bool FolderWalk::ExamineFile() {
 // A file the masks pass over, seen only by the content check.
 bool FolderWalk::CheckContent() {
   if (host_.StopRequested()) return false;
-  host_.CheckContent(path_, OpenEntry(), false);
+  ScanFinding finding{path_, false, std::nullopt};
+  const ContentStep step = JudgeEntry(finding);
+  if (step == ContentStep::NotChecked || step == ContentStep::HandedOver) return true;
+  if (finding.content) host_.ReportHit(finding);
+  host_.ShowFileDone();
   return true;
+}
+
+bool FolderWalk::HandOverContent(const ScanPath&, ReadableFile&, ContentKind, bool) {
+  return false;
+}
+
+FolderWalk::ContentStep FolderWalk::JudgeEntry(ScanFinding& finding) {
+  ContentChecker* checker = host_.ContentCheckFor(path_);
+  if (checker == nullptr) return ContentStep::NotChecked;
+  ReadableFile opened = OpenEntry();
+  const ContentKind kind = checker->Identify(opened, path_.native);
+  if (kind == ContentKind::None) return ContentStep::Judged;
+  if (HandOverContent(path_, opened, kind, finding.keywordHit)) return ContentStep::HandedOver;
+  // The host is served while the worker decodes, and a stop ends the decode at once; the file
+  // is then left without a verdict.
+  finding.content = checker->Judge(opened, kind, [this] {
+    host_.ProcessMessages();
+    return !host_.StopRequested();
+  });
+  return ContentStep::Judged;
 }
 
 // From its folder's handle, so that no path length or chain of links keeps the file shut.

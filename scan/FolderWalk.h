@@ -6,10 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include "ContentKind.h"
 #include "FileMasks.h"
 #include "FolderHandle.h"
 #include "FolderIdentitySet.h"
 #include "FolderListing.h"
+#include "ReadableFile.h"
 #include "ScanHost.h"
 
 namespace quillane {
@@ -64,6 +66,10 @@ class FolderWalk {
   virtual void Left() {}
   // Whether the folder being listed has subfolders after the one being entered.
   bool FoldersLeftToEnter() const;
+  // Takes the content check of `file` (`opened`, a picture or video as `kind`) off the walk's
+  // hands, to be judged and reported elsewhere; by default never.
+  virtual bool HandOverContent(const ScanPath& file, ReadableFile& opened, ContentKind kind,
+                               bool keywordHit);
 
  private:
   struct Level {
@@ -85,8 +91,12 @@ class FolderWalk {
   void TryEnter(size_t parent, const char* name);
   const FolderHandle* HandleOf(size_t index);
   void KeepWithinBudget(size_t keep);
+  enum class ContentStep { NotChecked, Judged, HandedOver };
+
   bool ExamineFile();
   bool CheckContent();
+  // The content check of the file being handled, its verdict put in `finding`.
+  ContentStep JudgeEntry(ScanFinding& finding);
   ReadableFile OpenEntry();
 
   ScanHost& host_;

@@ -17,8 +17,9 @@ namespace {
 // waiting for its content check is still reported, without a verdict.
 void Abandon(WalkTask& task) {
   std::vector<WalkEvent> events;
-  if (task.content && task.content->keyword)
-    events.push_back(walk_event::Hit{task.path, *task.content->keyword, std::nullopt});
+  const auto* content = std::get_if<ContentJob>(&task.job);
+  if (content && content->keyword)
+    events.push_back(walk_event::Found{{task.path, true, std::nullopt}, *content->keyword});
   task.Publish(events, true);
 }
 
@@ -148,46 +149,45 @@ class RecordingHost : public ScanHost {
     lastMatch_ = keywords_.FirstMatch(foldedPath);
     return lastMatch_.has_value();
   }
-  void ReportHit(const ScanPath& file) override { hit_ = file; }
-  bool ChecksContent() const override { return content_ != nullptr; }
-  void CheckContent(const ScanPath& file, ReadableFile opened, bool keywordHit) override {
-    const ContentKind kind = content_->Identify(opened, file.native);
-    if (kind == ContentKind::None) return;
-    if (shared_.queue.TakesMoreContent()) {
-      std::optional<uint32_t> keyword;
-      if (keywordHit) keyword = static_cast<uint32_t>(*lastMatch_);
-      auto task = std::make_unique<WalkTask>(file, ContentJob{std::move(opened), kind, keyword});
-      shared_.queue.Push(task.get());
-      Record(walk_event::Subtask{std::move(task)});
-      hitHandedOver_ = keywordHit;
-      return;
-    }
-    const std::optional<ContentVerdict> verdict = Judge(opened, kind);
-    if (!verdict) return;  // stopped: the file is left as if not reached
-    if (keywordHit)
-      hitContent_ = verdict;
+  void ReportHit(const ScanFinding& finding) override {
+    // A keyword hit is recorded with its count; a verdict alone at once.
+    if (finding.keywordHit)
+      hit_ = finding;
     else
-      Record(walk_event::ContentChecked{file, *verdict});
+      Record(walk_event::Found{finding, 0});
+  }
+  bool ChecksContent() const override { return content_ != nullptr; }
+  ContentChecker* ContentCheckFor(const ScanPath&) override { return content_.get(); }
+  // The file being handled, to be judged by another thread when one would take it.
+  bool HandOver(const ScanPath& file, ReadableFile& opened, ContentKind kind, bool keywordHit) {
+    if (!shared_.queue.TakesMoreContent()) return false;
+    std::optional<uint32_t> keyword;
+    if (keywordHit) keyword = static_cast<uint32_t>(*lastMatch_);
+    auto task = std::make_unique<WalkTask>(file, ContentJob{std::move(opened), kind, keyword});
+    shared_.queue.Push(task.get());
+    Record(walk_event::Subtask{std::move(task)});
+    hitHandedOver_ = keywordHit;
+    return true;
   }
   // A file another thread handed over: its verdict, and its hit when it is one.
   void JudgeHandedOver(const WalkTask& task) {
-    const std::optional<ContentVerdict> verdict = Judge(task.content->file, task.content->kind);
+    const ContentJob& job = std::get<ContentJob>(task.job);
+    std::optional<ContentVerdict> verdict =
+        content_->Judge(job.file, job.kind, [this] { return !StopRequested(); });
     // A keyword hit stays one when a stop cuts its content check short.
-    if (task.content->keyword)
-      Record(walk_event::Hit{task.path, *task.content->keyword, verdict});
+    if (job.keyword)
+      Record(walk_event::Found{{task.path, true, std::move(verdict)}, *job.keyword});
     else if (verdict)
-      Record(walk_event::ContentChecked{task.path, *verdict});
+      Record(walk_event::Found{{task.path, false, std::move(verdict)}, 0});
   }
   void WaitAfterFile() override {}
   // A hit is recorded with its count, so that a stop can never come between the two.
   void CountExaminedFile() override {
-    if (hit_ && hitHandedOver_) {  // recorded, and counted, by the task that judges it
-      hit_.reset();
+    if (hitHandedOver_) {  // recorded, and counted, by the task that judges it
       hitHandedOver_ = false;
     } else if (hit_) {
-      Record(walk_event::Hit{std::move(*hit_), static_cast<uint32_t>(*lastMatch_), hitContent_});
+      Record(walk_event::Found{std::move(*hit_), static_cast<uint32_t>(*lastMatch_)});
       hit_.reset();
-      hitContent_.reset();
     } else if (auto* run =
                    events_.empty() ? nullptr : std::get_if<walk_event::Examined>(&events_.back())) {
       ++run->files;
@@ -198,17 +198,12 @@ class RecordingHost : public ScanHost {
   void ShowFileDone() override {}
 
  private:
-  std::optional<ContentVerdict> Judge(const ReadableFile& file, ContentKind kind) {
-    return content_->Judge(file, kind, [this] { return !StopRequested(); });
-  }
-
   Shared& shared_;
   CompiledKeywordSet keywords_;  // each thread its own: it keeps working buffers
   std::optional<size_t> lastMatch_;
-  std::optional<ScanPath> hit_;  // the file under examination, when it is a hit
+  std::optional<ScanFinding> hit_;  // the file under examination, when it is a keyword hit
   std::unique_ptr<ContentChecker> content_;
-  std::optional<ContentVerdict> hitContent_;  // the content check's verdict on hit_
-  bool hitHandedOver_ = false;                // hit_ is judged, and recorded, by a task
+  bool hitHandedOver_ = false;  // the file under examination is judged, and recorded, by a task
   WalkTask* task_ = nullptr;
   std::vector<WalkEvent> events_;
 };
@@ -232,10 +227,14 @@ class TaskWalk : public FolderWalk {
     if (!FoldersLeftToEnter() || path.native.size() > kLongestPathHandedOver ||
         !shared_.queue.Hungry())
       return false;
-    auto task = std::make_unique<WalkTask>(std::move(folder), path);
+    auto task = std::make_unique<WalkTask>(path, FolderJob{std::move(folder)});
     shared_.queue.Push(task.get());
     host_.Record(walk_event::Subtask{std::move(task)});
     return true;
+  }
+  bool HandOverContent(const ScanPath& file, ReadableFile& opened, ContentKind kind,
+                       bool keywordHit) override {
+    return host_.HandOver(file, opened, kind, keywordHit);
   }
   void Entered(const FolderIdentity& folder) override { host_.Record(walk_event::Entered{folder}); }
   void Left() override { host_.Record(walk_event::Left{}); }
@@ -255,10 +254,10 @@ void WalkTasks(Shared& shared, uint64_t fileSystem, size_t handleBudget) {
   TaskWalk walk(host, shared, handleBudget);
   while (WalkTask* task = shared.queue.Pop()) {
     host.StartTask(*task);
-    if (task->content)
-      host.JudgeHandedOver(*task);
+    if (auto* folder = std::get_if<FolderJob>(&task->job))
+      walk.WalkOpened(std::move(folder->folder), task->path, fileSystem);
     else
-      walk.WalkOpened(std::move(task->folder), task->path, fileSystem);
+      host.JudgeHandedOver(*task);
     host.FinishTask();
     shared.queue.Done();
   }
@@ -354,11 +353,9 @@ class Replay {
     if (skippedDepth_ > 0) return;
     if (auto* examined = std::get_if<walk_event::Examined>(&event)) {
       host_.CountExaminedFiles(examined->files);
-    } else if (auto* hit = std::get_if<walk_event::Hit>(&event)) {
-      host_.ReportHit(hit->file, hit->keyword, hit->content);
-      host_.CountExaminedFiles(1);
-    } else if (auto* checked = std::get_if<walk_event::ContentChecked>(&event)) {
-      host_.ReportContent(checked->file, checked->verdict);
+    } else if (auto* found = std::get_if<walk_event::Found>(&event)) {
+      host_.ReportFound(found->finding, found->keyword);
+      if (found->finding.keywordHit) host_.CountExaminedFiles(1);
     } else if (auto* unlisted = std::get_if<walk_event::NotListed>(&event)) {
       if (!unlisted->firstMet || met_.Insert(*unlisted->firstMet))
         host_.FolderNotListed(unlisted->folder, unlisted->error);
@@ -419,7 +416,7 @@ void ParallelWalk::Walk(ScanPath folder) {
   const uint64_t fileSystem = root.identity.device;
 
   state.shared.Claim(root.identity);
-  WalkTask rootTask(std::move(root), std::move(folder));
+  WalkTask rootTask(std::move(folder), FolderJob{std::move(root)});
   state.shared.queue.Push(&rootTask);
   {
     std::vector<std::jthread> threads;

@@ -16,16 +16,11 @@ namespace quillane {
 // themselves: what they met reaches the host on this thread, in walk order.
 class ParallelWalkHost : public ScanHost {
  public:
-  using ScanHost::ReportHit;
-
   // The keyword test; each thread works with a copy of its own.
   virtual const CompiledKeywordSet& Keywords() const = 0;
-  // A hit a thread found, with the list position of the first keyword it matched, and the
-  // verdict of the content check when there is one.
-  virtual void ReportHit(const ScanPath& file, size_t keyword,
-                         const std::optional<ContentVerdict>& content) = 0;
-  // A picture or video the content check saw that is not a keyword hit.
-  virtual void ReportContent(const ScanPath& /*file*/, const ContentVerdict& /*verdict*/) {}
+  // What a thread found, with the list position of the first keyword it matched when it is a
+  // keyword hit.
+  virtual void ReportFound(const ScanFinding& finding, size_t keyword) = 0;
   // A content check for one walking thread, when ChecksContent(); called on that thread.
   virtual std::unique_ptr<ContentChecker> MakeContentChecker() const { return nullptr; }
   virtual void CountExaminedFiles(uint64_t files) = 0;

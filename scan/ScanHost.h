@@ -1,18 +1,13 @@
 #pragma once
 
-#include <string>
 #include <string_view>
 
-#include "ReadableFile.h"
+#include "ScanFinding.h"
+#include "ScanPath.h"
 
 namespace quillane {
 
-// A path as the walk knows it: the system's bytes, used to list and enter folders, and the
-// text shown and tested (invalid UTF-8 shows as U+FFFD).
-struct ScanPath {
-  std::string native;
-  std::u16string text;
-};
+class ContentChecker;
 
 // What the walk reports to the program that runs it (the window, a terminal), one call per
 // step of an examined file, in the order the calls are declared.
@@ -26,7 +21,9 @@ class ScanHost {
   virtual bool StopRequested() = 0;
   // The keyword test of the path folded to Simplified Chinese.
   virtual bool ContainsAnyKeyword(std::u16string_view foldedPath) = 0;
-  virtual void ReportHit(const ScanPath& file) = 0;
+  // A file found: an examined file whose path is a keyword hit, in this place among its steps,
+  // or any file the content check judged, with its verdict (a keyword hit's comes with it).
+  virtual void ReportHit(const ScanFinding& finding) = 0;
   virtual void WaitAfterFile() = 0;
   virtual void CountExaminedFile() = 0;
   virtual void ShowFileDone() = 0;
@@ -35,13 +32,12 @@ class ScanHost {
   // error number); the walk goes on without it. Hosts that report nothing ignore it.
   virtual void FolderNotListed(const ScanPath& /*folder*/, int /*error*/) {}
 
-  // The content check, for hosts that run one: every regular file of the walk then goes to
-  // CheckContent, whatever its name, opened by the walk from its folder (`opened`, which may
-  // hold the error that kept it shut); a file the masks select goes after its keyword test
-  // (`keywordHit`) and before its ReportHit.
+  // The content check, for hosts that run one: every regular file of the walk is then judged,
+  // whatever its name, opened by the walk from its folder; a file the masks select after its
+  // keyword test and before its ReportHit. The checker for `file`, about to be judged; null
+  // when it is not to be (a stop).
   virtual bool ChecksContent() const { return false; }
-  virtual void CheckContent(const ScanPath& /*file*/, ReadableFile /*opened*/,
-                            bool /*keywordHit*/) {}
+  virtual ContentChecker* ContentCheckFor(const ScanPath& /*file*/) { return nullptr; }
 };
 
 }  // namespace quillane

@@ -8,9 +8,10 @@
 #include <variant>
 #include <vector>
 
-#include "ContentVerdict.h"
+#include "ContentKind.h"
 #include "FolderHandle.h"
-#include "ScanHost.h"
+#include "ReadableFile.h"
+#include "ScanFinding.h"
 
 namespace quillane {
 
@@ -25,22 +26,17 @@ struct Left {};
 struct Examined {
   uint64_t files;  // examined one after the other
 };
-struct Hit {  // one examined file
-  ScanPath file;
-  uint32_t keyword;  // list position of the first keyword it matched
-  std::optional<ContentVerdict> content;
-};
-// A picture or video the content check saw, not a keyword hit.
-struct ContentChecked {
-  ScanPath file;
-  ContentVerdict verdict;
+// A file found: a keyword hit (an examined file, counted with it) or a content verdict.
+struct Found {
+  ScanFinding finding;
+  uint32_t keyword;  // of a keyword hit: list position of the first keyword it matched
 };
 struct NotListed {
   ScanPath folder;
   std::optional<FolderIdentity> firstMet;  // set when met for the first time and not opened
   int error;
 };
-// A subfolder handed to another thread: its events come in its own task.
+// Work handed to another thread: its events come in its own task.
 struct Subtask {
   std::unique_ptr<WalkTask> task;
 };
@@ -52,27 +48,30 @@ struct Revisit {
 };
 }  // namespace walk_event
 
-using WalkEvent = std::variant<walk_event::Entered, walk_event::Left, walk_event::Examined,
-                               walk_event::Hit, walk_event::NotListed, walk_event::Subtask,
-                               walk_event::Revisit, walk_event::ContentChecked>;
+using WalkEvent =
+    std::variant<walk_event::Entered, walk_event::Left, walk_event::Examined, walk_event::Found,
+                 walk_event::NotListed, walk_event::Subtask, walk_event::Revisit>;
 
-// A picture or video handed to another thread to be judged.
+// A subtree to walk on some thread.
+struct FolderJob {
+  OpenedFolder folder;
+};
+
+// A picture or video to judge on some thread, opened by the walk.
 struct ContentJob {
-  ReadableFile file;  // opened by the walk
+  ReadableFile file;
   ContentKind kind;
   std::optional<uint32_t> keyword;  // when the file is a keyword hit: the hit comes with it
 };
 
-// A subtree to walk on some thread, or one file to judge, and the events of that work, handed
+// Work for some thread, on the file or folder at `path`, and the events of that work, handed
 // over as they come.
 struct WalkTask {
-  WalkTask(OpenedFolder openedFolder, ScanPath folderPath)
-      : folder(std::move(openedFolder)), path(std::move(folderPath)) {}
-  WalkTask(ScanPath file, ContentJob job) : path(std::move(file)), content(std::move(job)) {}
+  WalkTask(ScanPath at, FolderJob folder) : path(std::move(at)), job(std::move(folder)) {}
+  WalkTask(ScanPath at, ContentJob content) : path(std::move(at)), job(std::move(content)) {}
 
-  OpenedFolder folder;
-  ScanPath path;  // of the folder, or of the file to judge
-  std::optional<ContentJob> content;
+  ScanPath path;
+  std::variant<FolderJob, ContentJob> job;
 
   // Adds `events` (emptied) to what the reader can take; `finished`: nothing more will come.
   void Publish(std::vector<WalkEvent>& events, bool finished);

@@ -38,17 +38,32 @@ bool TerminalScanHost::ContainsAnyKeyword(std::u16string_view foldedPath) {
   return lastMatch_.has_value();
 }
 
-void TerminalScanHost::ReportHit(const ScanPath& file) {
-  ReportHit(file, *lastMatch_, std::exchange(hitContent_, std::nullopt));
+void TerminalScanHost::ReportHit(const ScanFinding& finding) {
+  ReportFound(finding, finding.keywordHit ? *lastMatch_ : 0);
 }
 
-void TerminalScanHost::ReportHit(const ScanPath& file, size_t keyword,
-                                 const std::optional<ContentVerdict>& content) {
-  ++totals_.hits;
-  if (content) Count(*content);
-  progress_.MakeRoomForOutput();
-  writer_.Hit(file, keywords_[keyword], content);
-  UpdateProgress(file.text);
+void TerminalScanHost::ReportFound(const ScanFinding& finding, size_t keyword) {
+  if (finding.content) Count(*finding.content);
+  switch (ListingOf(finding, threshold_)) {
+    case FindingListing::KeywordHit:
+      ++totals_.hits;
+      progress_.MakeRoomForOutput();
+      writer_.Hit(finding.file, keywords_[keyword], finding.content);
+      break;
+    case FindingListing::ContentHit:
+      ++totals_.content->hits;
+      progress_.MakeRoomForOutput();
+      writer_.ContentHit(finding.file, *finding.content);
+      break;
+    case FindingListing::ContentDismissed:
+      ++totals_.content->dismissed;
+      writer_.ContentDismissed(finding.file, *finding.content);
+      return;
+    case FindingListing::ContentChecked:
+      writer_.ContentChecked(finding.file, *finding.content);
+      return;
+  }
+  UpdateProgress(finding.file.text);
 }
 
 std::unique_ptr<ContentChecker> TerminalScanHost::MakeContentChecker() const {
@@ -57,35 +72,10 @@ std::unique_ptr<ContentChecker> TerminalScanHost::MakeContentChecker() const {
   return checker;
 }
 
-void TerminalScanHost::CheckContent(const ScanPath& file, ReadableFile opened, bool keywordHit) {
+ContentChecker* TerminalScanHost::ContentCheckFor(const ScanPath&) {
+  if (!models_) return nullptr;
   if (!checker_) checker_ = MakeContentChecker();
-  const ContentKind kind = checker_->Identify(opened, file.native);
-  if (kind == ContentKind::None) return;
-  const std::optional<ContentVerdict> verdict =
-      checker_->Judge(opened, kind, [this] { return !StopRequested(); });
-  if (keywordHit)
-    hitContent_ = verdict;
-  else if (verdict)
-    ReportContent(file, *verdict);
-}
-
-void TerminalScanHost::ReportContent(const ScanPath& file, const ContentVerdict& verdict) {
-  Count(verdict);
-  switch (ListingOf(verdict, threshold_)) {
-    case ContentListing::Checked:
-      writer_.ContentChecked(file, verdict);
-      return;
-    case ContentListing::Dismissed:
-      ++totals_.content->dismissed;
-      writer_.ContentDismissed(file, verdict);
-      return;
-    case ContentListing::Hit:
-      break;
-  }
-  ++totals_.content->hits;
-  progress_.MakeRoomForOutput();
-  writer_.ContentHit(file, verdict);
-  UpdateProgress(file.text);
+  return checker_.get();
 }
 
 void TerminalScanHost::Count(const ContentVerdict& verdict) {

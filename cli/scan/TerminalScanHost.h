@@ -30,7 +30,7 @@ class TerminalScanHost : public ParallelWalkHost {
   void ProcessMessages() override {}
   bool StopRequested() override;
   bool ContainsAnyKeyword(std::u16string_view foldedPath) override;
-  void ReportHit(const ScanPath& file) override;
+  void ReportHit(const ScanFinding& finding) override;
   void WaitAfterFile() override {}
   void CountExaminedFile() override { ++totals_.examined; }
   void ShowFileDone() override {}
@@ -39,11 +39,9 @@ class TerminalScanHost : public ParallelWalkHost {
 
   const ScanTotals& Totals() const { return totals_; }
   const CompiledKeywordSet& Keywords() const override { return compiled_; }
-  void ReportHit(const ScanPath& file, size_t keyword,
-                 const std::optional<ContentVerdict>& content) override;
+  void ReportFound(const ScanFinding& finding, size_t keyword) override;
   bool ChecksContent() const override { return models_.has_value(); }
-  void CheckContent(const ScanPath& file, ReadableFile opened, bool keywordHit) override;
-  void ReportContent(const ScanPath& file, const ContentVerdict& verdict) override;
+  ContentChecker* ContentCheckFor(const ScanPath& file) override;
   std::unique_ptr<ContentChecker> MakeContentChecker() const override;
   void CountExaminedFiles(uint64_t files) override;
   bool InterruptRequested() const override;
@@ -66,8 +64,7 @@ class TerminalScanHost : public ParallelWalkHost {
   DecoderSettings decoder_;
   float threshold_ = 1;
   std::shared_ptr<ContentResults> results_;
-  std::unique_ptr<ContentChecker> checker_;   // this thread's, made when first needed
-  std::optional<ContentVerdict> hitContent_;  // the verdict on the file under test
+  std::unique_ptr<ContentChecker> checker_;  // this thread's, made when first needed
 };
 
 }  // namespace quillane

@@ -48,14 +48,15 @@ class StoppingHost : public ParallelWalkHost {
     lastMatch_ = replayKeywords_.FirstMatch(foldedPath);
     return lastMatch_.has_value();
   }
-  void ReportHit(const ScanPath& file) override { ReportHit(file, *lastMatch_, std::nullopt); }
+  void ReportHit(const ScanFinding& finding) override { ReportFound(finding, *lastMatch_); }
   void WaitAfterFile() override {}
   void CountExaminedFile() override { ++examined; }
   void ShowFileDone() override {}
 
   const CompiledKeywordSet& Keywords() const override { return keywords_; }
-  void ReportHit(const ScanPath& file, size_t, const std::optional<ContentVerdict>&) override {
-    hits.push_back(file.native);
+  void ReportFound(const ScanFinding& finding, size_t) override {
+    if (!finding.keywordHit) return;
+    hits.push_back(finding.file.native);
     if (hits.size() == stopAfterHits_) Stop();
   }
   void CountExaminedFiles(uint64_t files) override { examined += files; }

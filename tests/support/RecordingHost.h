@@ -28,8 +28,8 @@ class RecordingHost : public quillane::ScanHost {
     events.push_back("test " + quillane::Utf16ToUtf8(folded));
     return quillane::ContainsAnyKeyword(folded, keywords);
   }
-  void ReportHit(const quillane::ScanPath& file) override {
-    events.push_back("hit " + file.native);
+  void ReportHit(const quillane::ScanFinding& finding) override {
+    events.push_back("hit " + finding.file.native);
   }
   void WaitAfterFile() override { events.push_back("wait"); }
   void CountExaminedFile() override {
