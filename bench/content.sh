@@ -86,6 +86,10 @@ if [ "${SKIP_CONTENT_SCAN:-0}" != 1 ]; then
     echo
     echo "== quillane-scan --content --jobs 8: the memory of the scan and its workers ($(load))"
     "$python" "$here/content_memory.py" "$scan" "$work/scan" "$work/memory"
+    echo
+    echo "== A rescan of 10,000 pictures the results store knows, beside the scan without --content ($(load))"
+    printf 'no-such-name-anywhere\n' >"$work/rescan-keywords.txt"
+    "$python" "$here/content_rescan.py" "$scan" "$work/rescan-keywords.txt" "$work/rescan"
   else
     echo "quillane-scan has no --content: the scan's throughput is left out"
   fi

@@ -250,6 +250,9 @@ FolderWalk::ContentStep FolderWalk::JudgeEntry(ScanFinding& finding) {
   ReadableFile opened = OpenEntry();
   const ContentKind kind = checker->Identify(opened, path_.native);
   if (kind == ContentKind::None) return ContentStep::Judged;
+  // What the results store knows costs less here than handed to another thread.
+  finding.content = checker->Recall(opened, kind);
+  if (finding.content) return ContentStep::Judged;
   if (HandOverContent(path_, opened, kind, finding.keywordHit)) return ContentStep::HandedOver;
   // The host is served while the worker decodes, and a stop ends the decode at once; the file
   // is then left without a verdict.

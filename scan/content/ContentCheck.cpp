@@ -119,21 +119,35 @@ void ContentChecker::UseResults(std::shared_ptr<ContentResults> results, float t
   threshold_ = threshold;
 }
 
+namespace {
+
+// A file whose identity the system did not give cannot be told from another.
+bool HasIdentity(const ReadableFile& file) {
+  return file.OpenError() == 0 && file.IsRegularFile() && file.Stamp().inode != 0;
+}
+
+}  // namespace
+
+std::optional<ContentVerdict> ContentChecker::Recall(const ReadableFile& file, ContentKind kind) {
+  if (!results_ || !HasIdentity(file)) return std::nullopt;
+  std::optional<ContentVerdict> verdict = results_->Recall(file.Stamp(), kind);
+  if (verdict) MarkDismissed(file, *verdict);
+  return verdict;
+}
+
 std::optional<ContentVerdict> ContentChecker::Judge(const ReadableFile& file, ContentKind kind,
                                                     const std::function<bool()>& keepWaiting) {
-  if (!results_) return JudgeAnew(file, kind, keepWaiting);
-  // A file whose identity the system did not give cannot be told from another.
-  const FileStamp& stamp = file.Stamp();
-  const bool known = file.OpenError() == 0 && file.IsRegularFile() && stamp.inode != 0;
-  std::optional<ContentVerdict> verdict;
-  if (known) verdict = results_->Recall(stamp, kind);
-  if (!verdict) {
-    verdict = JudgeAnew(file, kind, keepWaiting);
-    if (verdict && known && LastsWithTheFile(*verdict)) results_->Remember(stamp, *verdict);
-  }
-  // The file's bytes are hashed only here, for the few that would be listed.
-  if (verdict && IsContentHit(*verdict, threshold_)) verdict->dismissed = results_->Dismissed(file);
+  if (std::optional<ContentVerdict> known = Recall(file, kind)) return known;
+  std::optional<ContentVerdict> verdict = JudgeAnew(file, kind, keepWaiting);
+  if (!verdict || !results_) return verdict;
+  if (HasIdentity(file) && LastsWithTheFile(*verdict)) results_->Remember(file.Stamp(), *verdict);
+  MarkDismissed(file, *verdict);
   return verdict;
+}
+
+// The file's bytes are hashed only here, for the few that would be listed.
+void ContentChecker::MarkDismissed(const ReadableFile& file, ContentVerdict& verdict) {
+  if (IsContentHit(verdict, threshold_)) verdict.dismissed = results_->Dismissed(file);
 }
 
 std::optional<ContentVerdict> ContentChecker::JudgeAnew(const ReadableFile& file, ContentKind kind,

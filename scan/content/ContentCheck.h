@@ -60,11 +60,16 @@ class ContentChecker {
   std::optional<ContentVerdict> Judge(const ReadableFile& file, ContentKind kind,
                                       const std::function<bool()>& keepWaiting);
 
+  // The verdict the kept results hold on `file` as `kind`, when they are kept and nothing has
+  // changed: what Judge would take without judging.
+  std::optional<ContentVerdict> Recall(const ReadableFile& file, ContentKind kind);
+
   // Keeps verdicts in `results`, made for the models of this checker, and asks it about
   // content hits from `threshold` on; null keeps nothing.
   void UseResults(std::shared_ptr<ContentResults> results, float threshold);
 
  private:
+  void MarkDismissed(const ReadableFile& file, ContentVerdict& verdict);
   std::optional<ContentVerdict> JudgeAnew(const ReadableFile& file, ContentKind kind,
                                           const std::function<bool()>& keepWaiting);
 
