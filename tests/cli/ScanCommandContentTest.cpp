@@ -320,9 +320,12 @@ TEST_F(ContentScan, AStopEndsTheScanWithinAPictureAndKeepsTheSummary) {
   // Without the results store: the links share one inode, so it would judge the first few
   // and take the rest from its cache, and the scan would end before the stop.
   ScanProcess scan({"--no-progress", "--jobs", "2", "--keywords", "keywords.list", "--content",
-                    "--no-store", "--json", "scan"},
+                    "--content-all", "--no-store", "--json", "scan"},
                    tree_.root());
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  // Once the first verdict is out the scan is under way, however slowly it started (under a
+  // sanitizer, on a busy machine), and its stop signals are set.
+  scan.WaitForOutput();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
   scan.Signal(SIGINT);
   const ProcessResult result = scan.Finish();
   EXPECT_EQ(result.exitCode, 128 + SIGINT);

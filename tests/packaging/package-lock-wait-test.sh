@@ -12,14 +12,17 @@ dir=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$dir"' EXIT
 touch "$dir/lock-frontend" "$dir/lists-lock"
 
-# Holds the lock on FILE until the file "$dir/release" appears; "$dir/held" once it holds it.
+# Holds the lock on FILE until the file "$dir/release" appears; "$dir/held" once it holds it,
+# "$dir/releasing" just before it lets go.
 hold() {
-  rm -f "$dir/held" "$dir/release"
+  rm -f "$dir/held" "$dir/release" "$dir/releasing"
   perl -e 'use Fcntl; open(my $f, "+<", $ARGV[0]) or die "$ARGV[0]: $!";
            my $lock = pack("s s x4 q q i x4", F_WRLCK, 0, 0, 0, 0);
            fcntl($f, F_SETLK, $lock) or die "lock: $!";
            open(my $h, ">", $ARGV[1]) or die; close $h;
-           sleep 1 until -e $ARGV[2];' "$1" "$dir/held" "$dir/release" &
+           sleep 1 until -e $ARGV[2];
+           open(my $r, ">", $ARGV[3]) or die; close $r;
+           close $f;' "$1" "$dir/held" "$dir/release" "$dir/releasing" &
   holder=$!
   while [ ! -e "$dir/held" ]; do
     kill -0 "$holder" 2>/dev/null || { echo "FAIL: could not hold $1"; exit 1; }
@@ -63,7 +66,8 @@ for lock in lock-frontend lists-lock; do
   touch "$dir/release"
   wait "$waiter"
   check "$lock let go: it goes on" [ $? -eq 0 ]
-  check "$lock let go: the holder had ended first" bash -c "! kill -0 $holder 2>/dev/null"
+  # Not whether the holder is gone: under load the shell may not have reaped it yet.
+  check "$lock let go: only once the holder let go" [ -e "$dir/releasing" ]
   wait "$holder" 2>/dev/null
 done
 
