@@ -52,7 +52,7 @@ ContentChecker* WindowContentCheck::ForScan(std::u16string& problem) {
     }
     checker_ = std::make_unique<ContentChecker>(models, settings_.decoder);
     // A store that cannot be used is named on stderr, and the check goes on without it.
-    if (!settings_.storePath.empty()) {
+    if (!store_ && !settings_.storePath.empty()) {
       store_ = ResultsStore::Open(settings_.storePath, error);
       if (!store_) std::fprintf(stderr, "quillane: warning: %s\n", error.c_str());
     }
@@ -65,6 +65,13 @@ ContentChecker* WindowContentCheck::ForScan(std::u16string& problem) {
           settings_.threshold);
   }
   return checker_.get();
+}
+
+std::shared_ptr<ResultsStore> WindowContentCheck::Store(std::string& problem) {
+  if (!store_ && settings_.storePath.empty()) problem = "没有结果库";
+  if (!store_ && !settings_.storePath.empty())
+    store_ = ResultsStore::Open(settings_.storePath, problem);
+  return store_;
 }
 
 void WindowContentCheck::ScanFinished() {

@@ -40,6 +40,7 @@ bool WindowScanHost::ContainsAnyKeyword(std::u16string_view foldedPath) {
 
 void WindowScanHost::ReportHit(const ScanPath& file) {
   AddHitLine(Utf8ToUtf16(kHitLinePrefix) + OneLine(file.text), file);
+  form_.Session.Add(file, HitReason::Keyword);
 }
 
 void WindowScanHost::CheckContent(const ScanPath& file, ReadableFile opened, bool keywordHit) {
@@ -60,10 +61,12 @@ void WindowScanHost::CheckContent(const ScanPath& file, ReadableFile opened, boo
         ProcessMessages();
         return !StopRequested();
       });
+  if (verdict) form_.Session.CountContent(*verdict);
   if (verdict && ListingOf(*verdict, threshold_) == ContentListing::Hit) {
     AddHitLine(Utf8ToUtf16(kContentHitLinePrefix) + OneLine(file.text) +
                    Utf8ToUtf16(ContentHitNote(*verdict)),
                file);
+    form_.Session.Add(file, HitReason::Content, verdict, &opened.Stamp());
     ShowStatus();
   }
   ShowFileDone();
