@@ -11,8 +11,8 @@
 namespace quillane {
 namespace {
 
-// One pass of a box blur of `radius` along rows (`step` 1) or columns (`step` the width), the
-// edges held.
+// One pass of a box blur of `radius` along the rows or the columns: each value the mean of those
+// within `radius` of it on its line, so that the edges weigh no more than the rest.
 void BoxPass(std::vector<float>& values, int width, int height, int radius, bool rows) {
   const int lines = rows ? height : width;
   const int length = rows ? width : height;
@@ -24,12 +24,19 @@ void BoxPass(std::vector<float>& values, int width, int height, int radius, bool
     };
     for (int i = 0; i < length; ++i) line[static_cast<size_t>(i)] = at(i);
     float sum = 0;
-    for (int i = -radius; i <= radius; ++i)
-      sum += line[static_cast<size_t>(std::clamp(i, 0, length - 1))];
+    int count = 0;
+    for (int i = 0; i <= std::min(radius, length - 1); ++i, ++count)
+      sum += line[static_cast<size_t>(i)];
     for (int i = 0; i < length; ++i) {
-      at(i) = sum / static_cast<float>(2 * radius + 1);
-      sum += line[static_cast<size_t>(std::min(i + radius + 1, length - 1))] -
-             line[static_cast<size_t>(std::max(i - radius, 0))];
+      at(i) = sum / static_cast<float>(count);
+      if (i + radius + 1 < length) {
+        sum += line[static_cast<size_t>(i + radius + 1)];
+        ++count;
+      }
+      if (i - radius >= 0) {
+        sum -= line[static_cast<size_t>(i - radius)];
+        --count;
+      }
     }
   }
 }
@@ -69,9 +76,9 @@ TPixels Veiled(const TPixels& picture) {
   for (size_t p = 0; p < grey.size(); ++p)
     grey[p] = 0.299f * picture.Rgb[p * 3] + 0.587f * picture.Rgb[p * 3 + 1] +
               0.114f * picture.Rgb[p * 3 + 2];
-  // Three box passes each way come close to a Gaussian; a radius of a tenth of the side leaves
-  // no shape to tell.
-  const int radius = std::max(1, std::max(width, height) / 10);
+  // Three box passes each way come close to a Gaussian; a radius of an eighth of the side
+  // leaves no shape to tell.
+  const int radius = std::max(1, std::max(width, height) / 8);
   for (int pass = 0; pass < 3; ++pass) {
     BoxPass(grey, width, height, radius, true);
     BoxPass(grey, width, height, radius, false);
