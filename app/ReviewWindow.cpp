@@ -130,9 +130,14 @@ bool ReviewWindow::InColour(int index) const {
          shown_[static_cast<size_t>(index)] == Shown::Colour;
 }
 
+bool ReviewWindow::PictureShown(int index) const {
+  return index >= 0 && static_cast<size_t>(index) < shown_.size() &&
+         shown_[static_cast<size_t>(index)] != Shown::Nothing;
+}
+
 bool ReviewWindow::PicturesInViewShown() const {
   for (int index : Grid->ItemsInView())
-    if (shown_[static_cast<size_t>(index)] == Shown::Nothing) return false;
+    if (!PictureShown(index)) return false;
   return true;
 }
 

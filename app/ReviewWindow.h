@@ -46,6 +46,8 @@ class ReviewWindow : public TForm {
   std::vector<SessionHit> ShownHits() const;
   // Whether item `index` is shown in colour, not veiled.
   bool InColour(int index) const;
+  // Whether item `index` shows its thumbnail or icon yet.
+  bool PictureShown(int index) const;
   // Whether every thumbnail in view is made and shown.
   bool PicturesInViewShown() const;
   // The report of every hit of the session, in the order shown, written to `path`; false when

@@ -42,6 +42,18 @@ bool Grey(const TPixels& picture) {
   return true;
 }
 
+// Serves the window until `done` holds; a minute at most, so that a fault fails the test
+// rather than hangs it.
+bool ServedUntil(const std::function<bool()>& done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    Application->ProcessMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
 class ReviewWindowTest : public WindowScan {
  protected:
   void SetUp() override {
@@ -61,18 +73,6 @@ class ReviewWindowTest : public WindowScan {
     Form1->Show();
     Form1->Button_StatScan->Click();
     ASSERT_EQ(Form1->mmo1->LineCount(), 2);
-  }
-
-  // Serves the window until `done` holds; a minute at most, so that a fault fails the test
-  // rather than hangs it.
-  static bool ServedUntil(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      Application->ProcessMessages();
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
   }
 
   ReviewWindow& OpenReview() {
@@ -309,6 +309,32 @@ TEST_F(ReviewWindowTest, ANewScanStartsANewList) {
   ASSERT_TRUE(ServedUntil([&] { return review.Grid->Count() == 1; }));
   EXPECT_EQ(review.ShownHits()[0].reason, HitReason::Keyword);
   EXPECT_EQ(review.StatusBar->PanelText(1), u"上次扫描未识别图片内容");
+}
+
+// A thousand hits: thumbnails are made for the items in view only, and for the others once they
+// are scrolled into view.
+using ReviewWindowOfManyHits = WindowScan;
+
+TEST_F(ReviewWindowOfManyHits, MakesThumbnailsOnlyForTheItemsInView) {
+  TempTree tree;
+  const std::string picture = FixtureBytes("grub-homeworld-240x180.png");
+  constexpr int kHits = 1000;
+  for (int i = 0; i < kHits; ++i) {
+    const std::string path = tree.Path("many/picture" + std::to_string(i) + ".jpg");
+    tree.File("many/picture" + std::to_string(i) + ".jpg", picture);
+    Form1->Session.Add({path, Utf8ToUtf16(path)}, HitReason::Keyword);
+  }
+  Form1->ShowReview();
+  ReviewWindow& review = *Form1->Review;
+  ASSERT_EQ(review.Grid->Count(), kHits);
+  ASSERT_TRUE(ServedUntil([&] { return review.PicturesInViewShown(); }));
+  const std::vector<int> inView = review.Grid->ItemsInView();
+  ASSERT_FALSE(inView.empty());
+  EXPECT_LT(inView.back(), kHits / 2);
+  for (int i = 0; i < kHits; ++i)
+    EXPECT_EQ(review.PictureShown(i), std::binary_search(inView.begin(), inView.end(), i)) << i;
+  review.Grid->ScrollTo(kHits - 1);
+  EXPECT_TRUE(ServedUntil([&] { return review.PictureShown(kHits - 1); }));
 }
 
 }  // namespace

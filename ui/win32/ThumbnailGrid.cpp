@@ -23,8 +23,8 @@ class GridNative : public TNativeControl {
     SendMessageW(window, LVM_SETICONSPACING, 0, MAKELPARAM(side + 24, side + 56));
   }
   ~GridNative() override {
-    // The list view does not own an image list given to it without LVS_SHAREIMAGELISTS unset;
-    // it is destroyed here, after the window.
+    // With LVS_SHAREIMAGELISTS the list view leaves its image list alone: it goes here, after
+    // the window.
     DestroyWindow(window);
     ImageList_Destroy(pictures);
   }
