@@ -24,7 +24,10 @@ std::string CsvField(std::string_view text) {
 std::string HitReportCsv(const std::vector<SessionHit>& hits, bool byteOrderMark) {
   std::string report = byteOrderMark ? "\xEF\xBB\xBF" : "";
   const auto row = [&report](const std::vector<std::string>& fields) {
-    for (size_t i = 0; i < fields.size(); ++i) report += (i == 0 ? "" : ",") + CsvField(fields[i]);
+    for (size_t i = 0; i < fields.size(); ++i) {
+      if (i > 0) report += ',';
+      report += CsvField(fields[i]);
+    }
     report += "\r\n";
   };
   row({"路径", "原因", "分数", "类别", "大小", "修改时间"});

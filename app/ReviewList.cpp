@@ -101,10 +101,12 @@ std::u16string HitCaption(const SessionHit& hit) {
   caption += u"\n";
   caption += HitReasonName(hit.reason);
   if (const std::optional<float> score = HitScore(hit)) {
-    const std::string percent = std::to_string(static_cast<int>(std::lround(*score * 100))) + "%";
-    caption += u" " + std::u16string(percent.begin(), percent.end());
+    const std::string percent = std::to_string(static_cast<int>(std::lround(*score * 100)));
     const std::string_view name = HitClass(hit);
-    caption += u" " + std::u16string(name.begin(), name.end());
+    caption += u' ';
+    caption.append(percent.begin(), percent.end());
+    caption += u"% ";
+    caption.append(name.begin(), name.end());
   }
   return caption;
 }

@@ -34,6 +34,44 @@ std::string HresultText(HRESULT result) {
   return std::string("系统错误 ") + text;
 }
 
+// Undo keeps it in the Recycle Bin. No question of the shell's own after the program's, but its
+// warning when a file would be destroyed instead of recycled (too big for the bin, a network
+// drive), which the user can refuse.
+constexpr DWORD kFlags =
+    FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_WANTNUKEWARNING | FOF_SILENT | FOF_NOERRORUI;
+
+// Through IFileOperation, as the shell itself recycles; E_NOTIMPL where the system lacks it
+// (Wine).
+HRESULT RecycleThroughFileOperation(const std::wstring& path, bool& aborted) {
+  ComPointer<IFileOperation> operation;
+  ComPointer<IShellItem> item;
+  HRESULT result = CoCreateInstance(CLSID_FileOperation, nullptr, CLSCTX_ALL, IID_IFileOperation,
+                                    reinterpret_cast<void**>(&operation));
+  if (SUCCEEDED(result)) result = operation->SetOperationFlags(kFlags | FOFX_RECYCLEONDELETE);
+  if (SUCCEEDED(result))
+    result = SHCreateItemFromParsingName(path.c_str(), nullptr, IID_IShellItem,
+                                         reinterpret_cast<void**>(&item));
+  if (SUCCEEDED(result)) result = operation->DeleteItem(item.pointer, nullptr);
+  if (SUCCEEDED(result)) result = operation->PerformOperations();
+  BOOL anyAborted = FALSE;
+  if (SUCCEEDED(result) && SUCCEEDED(operation->GetAnyOperationsAborted(&anyAborted)))
+    aborted = anyAborted != FALSE;
+  return result;
+}
+
+// The older shell call, with the same flags, where IFileOperation cannot do it.
+HRESULT RecycleThroughShFileOperation(const std::wstring& path, bool& aborted) {
+  std::wstring from = path;
+  from.push_back(L'\0');  // a list of names, ended by an empty one
+  SHFILEOPSTRUCTW operation{};
+  operation.wFunc = FO_DELETE;
+  operation.pFrom = from.c_str();
+  operation.fFlags = static_cast<FILEOP_FLAGS>(kFlags);
+  const int result = SHFileOperationW(&operation);
+  aborted = operation.fAnyOperationsAborted != FALSE;
+  return result == 0 ? S_OK : E_FAIL;
+}
+
 }  // namespace
 
 bool MoveToTrash(const std::string& path, std::string& problem) {
@@ -43,24 +81,10 @@ bool MoveToTrash(const std::string& path, std::string& problem) {
     return false;
   }
   ApartmentForThisCall apartment;
-  ComPointer<IFileOperation> operation;
-  ComPointer<IShellItem> item;
-  HRESULT result = CoCreateInstance(CLSID_FileOperation, nullptr, CLSCTX_ALL, IID_IFileOperation,
-                                    reinterpret_cast<void**>(&operation));
-  // Undo keeps it in the Recycle Bin; no question of the shell's own after the program's, but
-  // its warning when a file would be destroyed instead of recycled (too big, a network drive),
-  // which the user can refuse.
-  if (SUCCEEDED(result))
-    result =
-        operation->SetOperationFlags(FOF_ALLOWUNDO | FOFX_RECYCLEONDELETE | FOF_NOCONFIRMATION |
-                                     FOF_WANTNUKEWARNING | FOF_SILENT | FOF_NOERRORUI);
-  if (SUCCEEDED(result))
-    result = SHCreateItemFromParsingName(wide.c_str(), nullptr, IID_IShellItem,
-                                         reinterpret_cast<void**>(&item));
-  if (SUCCEEDED(result)) result = operation->DeleteItem(item.pointer, nullptr);
-  if (SUCCEEDED(result)) result = operation->PerformOperations();
-  BOOL aborted = FALSE;
-  if (SUCCEEDED(result)) operation->GetAnyOperationsAborted(&aborted);
+  bool aborted = false;
+  HRESULT result = RecycleThroughFileOperation(wide, aborted);
+  if (result == E_NOTIMPL || result == REGDB_E_CLASSNOTREG)
+    result = RecycleThroughShFileOperation(wide, aborted);
   if (FAILED(result) || aborted) {
     problem = aborted ? "已取消" : HresultText(result);
     return false;
