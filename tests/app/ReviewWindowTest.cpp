@@ -19,6 +19,7 @@
 #include "ResultsStore.h"
 #include "ReviewList.h"
 #include "Sha256.h"
+#include "TrashRestore.h"
 #include "WindowScanFixture.h"
 
 namespace quillane {
@@ -235,12 +236,10 @@ TEST_F(ReviewWindowTest, TrashMovesTheFileToTheTrashAfterAsking) {
     EXPECT_EQ(ItemOf(review, "pets/cat.jpg", tree_) >= 0, !yes) << yes;
   }
   EXPECT_EQ(review.ShownHits().size(), 1u);
-#ifndef _WIN32
-  // Restored by its .trashinfo, as a file manager does it.
-  const std::string info = FileBytes(tree_.Path("data/Trash/info/cat.jpg.trashinfo"));
-  EXPECT_THAT(info, HasSubstr("\nPath=" + file + "\n"));
-  std::filesystem::rename(tree_.Path("data/Trash/files/cat.jpg"), file);
+  // Put back from the trash, as the user would.
+  ASSERT_TRUE(RestoreFromTrash(file));
   EXPECT_EQ(FileBytes(file), cat_);
+#ifndef _WIN32
   if (saved)
     setenv("XDG_DATA_HOME", saved->c_str(), 1);
   else

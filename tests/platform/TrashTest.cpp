@@ -10,6 +10,7 @@
 #include "FileProbe.h"
 #include "TempTree.h"
 #include "Trash.h"
+#include "TrashRestore.h"
 
 namespace quillane {
 namespace {
@@ -45,17 +46,6 @@ class HomeTrash : public ::testing::Test {
   std::string Trash(const std::string& relative) const {
     return tree_.Path("data/Trash/" + relative);
   }
-  // Puts the trashed file `stored` back where its .trashinfo says it came from, as a file
-  // manager restores it; that place.
-  std::string Restore(const std::string& stored) const {
-    const std::string info = Read(Trash("info/" + stored + ".trashinfo"));
-    const size_t start = info.find("\nPath=") + 6;
-    const std::string place = info.substr(start, info.find('\n', start) - start);
-    std::filesystem::rename(Trash("files/" + stored), place);
-    std::filesystem::remove(Trash("info/" + stored + ".trashinfo"));
-    return place;
-  }
-
   TempTree tree_;
   std::optional<std::string> saved_;
 };
@@ -75,8 +65,9 @@ TEST_F(HomeTrash, MovesTheFileWithItsInfoAndCanBeRestored) {
   const size_t date = info.find("DeletionDate=") + 13;
   EXPECT_EQ(info.size() - date, 20u) << info;
   EXPECT_EQ(info[date + 10], 'T');
-  EXPECT_EQ(Restore("beach.jpg"), tree_.Path("pictures/beach.jpg"));
+  ASSERT_TRUE(RestoreFromTrash(tree_.Path("pictures/beach.jpg")));
   EXPECT_EQ(Read(tree_.Path("pictures/beach.jpg")), "sand");
+  EXPECT_FALSE(std::filesystem::exists(Trash("info/beach.jpg.trashinfo")));
 }
 
 // A second file of the same name keeps the first one's place in the trash.
@@ -88,8 +79,9 @@ TEST_F(HomeTrash, SameNamesGetNamesOfTheirOwn) {
   ASSERT_TRUE(MoveToTrash(tree_.Path("b/photo.png"), problem)) << problem;
   EXPECT_EQ(Read(Trash("files/photo.png")), "first");
   EXPECT_EQ(Read(Trash("files/photo.png.2")), "second");
-  EXPECT_EQ(Restore("photo.png.2"), tree_.Path("b/photo.png"));
+  ASSERT_TRUE(RestoreFromTrash(tree_.Path("b/photo.png")));
   EXPECT_EQ(Read(tree_.Path("b/photo.png")), "second");
+  EXPECT_EQ(Read(Trash("files/photo.png")), "first");
 }
 
 // Characters outside the unreserved set are percent-encoded in the Path key.
@@ -103,14 +95,16 @@ TEST_F(HomeTrash, ThePathKeyIsPercentEncoded) {
 
 #else
 
-// Under Wine the Recycle Bin is the desktop's trash on the Linux side; the file leaves its
-// folder either way.
-TEST(Trash, TheFileLeavesItsFolder) {
+// The file goes to the Recycle Bin (under Wine, the desktop's trash on the Linux side), from
+// which the bin's own restore puts it back.
+TEST(Trash, TheFileGoesToTheRecycleBinAndCanBeRestored) {
   TempTree tree;
   tree.File("pictures/beach.jpg", "sand");
   std::string problem;
   ASSERT_TRUE(MoveToTrash(tree.Path("pictures/beach.jpg"), problem)) << problem;
   EXPECT_FALSE(ProbeFile(tree.Path("pictures/beach.jpg")).regularFile);
+  ASSERT_TRUE(RestoreFromTrash(tree.Path("pictures/beach.jpg")));
+  EXPECT_TRUE(ProbeFile(tree.Path("pictures/beach.jpg")).regularFile);
 }
 
 #endif
