@@ -27,22 +27,25 @@ std::wstring Detail(IShellFolder2& bin, PCUITEMID_CHILD item, UINT column) {
   return result;
 }
 
-// The Recycle Bin's restore: its verb "undelete", or where the bin names no verbs (Wine), the
-// first item of its menu, which is its restore.
-bool Restore(IContextMenu& menu) {
+bool Exists(const std::wstring& path) {
+  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// The Recycle Bin's restore: its verb "undelete", or where the bin knows no verbs (Wine, which
+// takes the verb for done), the first item of its menu, which is its restore.
+bool Restore(IContextMenu& menu, const std::wstring& path) {
   CMINVOKECOMMANDINFO invoke{};
   invoke.cbSize = sizeof invoke;
   invoke.lpVerb = "undelete";
-  if (SUCCEEDED(menu.InvokeCommand(&invoke))) return true;
+  if (SUCCEEDED(menu.InvokeCommand(&invoke)) && Exists(path)) return true;
   HMENU items = CreatePopupMenu();
-  bool restored = false;
   if (SUCCEEDED(menu.QueryContextMenu(items, 0, 1, 0x7FFF, CMF_NORMAL)) &&
       GetMenuItemCount(items) > 0) {
     invoke.lpVerb = MAKEINTRESOURCEA(GetMenuItemID(items, 0) - 1);
-    restored = SUCCEEDED(menu.InvokeCommand(&invoke));
+    menu.InvokeCommand(&invoke);
   }
   DestroyMenu(items);
-  return restored;
+  return Exists(path);
 }
 
 }  // namespace
@@ -77,8 +80,7 @@ bool RestoreFromTrash(const std::string& path) {
       if (SUCCEEDED(bin.pointer->GetUIObjectOf(nullptr, 1, const_cast<PCUITEMID_CHILD*>(&item),
                                                IID_IContextMenu, nullptr,
                                                reinterpret_cast<void**>(&menu.pointer))))
-        restored =
-            Restore(*menu.pointer) && GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES;
+        restored = Restore(*menu.pointer, wide);
     }
     CoTaskMemFree(item);
   }
