@@ -57,10 +57,12 @@ bool ServedUntil(const std::function<bool()>& done) {
 
 class ReviewWindowTest : public WindowScan {
  protected:
-  void SetUp() override {
+  void SetUp() override { ScanWithStore(data_.Path("results.sqlite")); }
+  // Scans the tree with the content check, its results store at `storePath` (none if empty).
+  void ScanWithStore(const std::string& storePath) {
     ContentCheckSettings settings{kContentModelFile, kContentMidModelFile, 0,
                                   DecoderSettings{kDecoderPath}};
-    settings.storePath = data_.Path("results.sqlite");
+    settings.storePath = storePath;
     StartProgram("/nonexistent/keywords.dll", std::move(settings));
     cat_ = FixtureBytes("cat-224x224.png");
     ASSERT_FALSE(cat_.empty());
@@ -214,6 +216,22 @@ TEST_F(ReviewWindowTest, DismissRemovesAContentHitAndARescanDoesNotListIt) {
   ASSERT_TRUE(
       ServedUntil([&] { return review.ShownHits().size() == 1 && review.Grid->Count() == 1; }));
   EXPECT_EQ(review.ShownHits()[0].reason, HitReason::Keyword);
+}
+
+// Without a store, 不是 says so in its line and the hit stays.
+class ReviewWindowWithoutStore : public ReviewWindowTest {
+ protected:
+  void SetUp() override { ScanWithStore(""); }
+};
+
+TEST_F(ReviewWindowWithoutStore, DismissSaysSoAndLeavesTheHit) {
+  ReviewWindow& review = OpenReview();
+  review.Grid->ClickItem(ItemOf(review, "docs/report.doc", tree_));
+  ASSERT_TRUE(review.DismissButton->Enabled());
+  review.DismissButton->Click();
+  EXPECT_THAT(Utf16ToUtf8(review.MessageLabel->Caption()), HasSubstr("无法打开结果库"));
+  EXPECT_EQ(review.ShownHits().size(), 2u);
+  EXPECT_GE(ItemOf(review, "docs/report.doc", tree_), 0);
 }
 
 // 移到回收站 asks, naming the count, and moves the file to the trash, from which it can be put
