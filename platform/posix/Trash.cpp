@@ -43,7 +43,7 @@ std::optional<dev_t> OwnFolder(const std::string& path, mode_t mode) {
   return status.st_dev;
 }
 
-// Makes each folder of `path` below the first that exists, as the specification asks the
+// Makes each folder of `path` below the first that exists, as freedesktop.org asks the
 // user's data folder to be made when it is missing.
 bool MakeFolders(const std::string& path) {
   for (size_t at = path.find('/', 1);; at = path.find('/', at + 1)) {
@@ -92,7 +92,7 @@ struct TrashPlace {
   std::string shownPath;  // the Path key: absolute, or relative to the volume's top
 };
 
-// The trash for a file on `device`, per the specification: the user's own on the home volume,
+// The trash for a file on `device`, as freedesktop.org has it: the user's own on the home volume,
 // else the volume's shared .Trash/<uid> (a sticky folder that is no link) or its .Trash-<uid>.
 std::optional<TrashPlace> TrashFor(const std::string& path, dev_t device, std::string& problem) {
   const std::string home = HomeTrash();
