@@ -121,6 +121,7 @@ const SessionHit& ReviewWindow::HitAt(int index) const {
 
 std::vector<SessionHit> ReviewWindow::ShownHits() const {
   std::vector<SessionHit> shown;
+  if (Stale()) return shown;
   for (size_t place : order_) shown.push_back(hits_.Hits()[place]);
   return shown;
 }
@@ -144,8 +145,7 @@ bool ReviewWindow::PicturesInViewShown() const {
 // The grid anew from the session, in the order and with the filter chosen; the items chosen
 // before stay chosen where they are still listed.
 void ReviewWindow::Refill() {
-  std::set<std::string> chosen;
-  for (const SessionHit* hit : SelectedHits()) chosen.insert(hit->file.native);
+  const std::set<std::string> chosen = chosen_;
   version_ = hits_.Version();
   order_ = ReviewOrder(hits_.Hits(), static_cast<ReviewSort>(std::max(SortBox->ItemIndex(), 0)),
                        static_cast<ReviewFilter>(std::max(FilterBox->ItemIndex(), 0)));
@@ -181,6 +181,7 @@ void ReviewWindow::Tick() {
 // chosen one first.
 void ReviewWindow::ShowPictures() {
   if (!open_) return;
+  if (Stale()) return Refill();
   std::vector<int> wanted = Grid->ItemsInView();
   if (colourItem_ >= 0) wanted.insert(wanted.begin(), colourItem_);
   std::vector<ThumbnailMaker::Request> requests;
@@ -231,6 +232,7 @@ void ReviewWindow::Forget() {
 
 std::vector<const SessionHit*> ReviewWindow::SelectedHits() const {
   std::vector<const SessionHit*> selected;
+  if (Stale()) return selected;
   for (int index : Grid->Selected())
     if (static_cast<size_t>(index) < order_.size()) selected.push_back(&HitAt(index));
   return selected;
@@ -238,6 +240,7 @@ std::vector<const SessionHit*> ReviewWindow::SelectedHits() const {
 
 // One chosen item is shown in colour, and only while it is the one chosen.
 void ReviewWindow::SelectionChanged() {
+  if (Stale()) return Refill();
   const std::vector<int> selected = Grid->Selected();
   const int previous = colourItem_;
   colourItem_ = selected.size() == 1 ? selected.front() : -1;
@@ -247,6 +250,8 @@ void ReviewWindow::SelectionChanged() {
   ShowPictures();
 
   const std::vector<const SessionHit*> hits = SelectedHits();
+  chosen_.clear();
+  for (const SessionHit* hit : hits) chosen_.insert(hit->file.native);
   const bool any = !hits.empty();
   const bool keyword = std::any_of(hits.begin(), hits.end(), [](const SessionHit* hit) {
     return hit->reason == HitReason::Keyword;
@@ -261,6 +266,7 @@ void ReviewWindow::SelectionChanged() {
 }
 
 void ReviewWindow::ToggleShowAll() {
+  if (Stale()) Refill();
   if (!allInColour_ &&
       !AskYesNo(*this, u"显示全部",
                 u"所有缩略图都将以彩色清晰显示，其中可能有色情画面。确定要显示全部吗？"))
@@ -271,11 +277,13 @@ void ReviewWindow::ToggleShowAll() {
 }
 
 void ReviewWindow::OpenFolder() {
+  if (Stale()) Refill();
   const std::vector<const SessionHit*> hits = SelectedHits();
   if (!hits.empty()) ShowInFolder(hits.front()->file.native);
 }
 
 void ReviewWindow::CopyPath() {
+  if (Stale()) Refill();
   std::u16string text;
   for (const SessionHit* hit : SelectedHits()) {
     if (!text.empty()) text += kFolderSeparator == '\\' ? u"\r\n" : u"\n";
@@ -287,6 +295,7 @@ void ReviewWindow::CopyPath() {
 // The content of each chosen content hit is recorded as not explicit; the scans after do not
 // list it again, here or in quillane-scan.
 void ReviewWindow::Dismiss() {
+  if (Stale()) Refill();
   const std::vector<const SessionHit*> hits = SelectedHits();
   if (hits.empty()) return;
   std::string problem;
@@ -319,6 +328,7 @@ void ReviewWindow::Dismiss() {
 }
 
 void ReviewWindow::MoveSelectedToTrash() {
+  if (Stale()) Refill();
   const std::vector<const SessionHit*> hits = SelectedHits();
   if (hits.empty()) return;
   std::vector<std::string> files;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -79,13 +80,17 @@ class ReviewWindow : public TForm {
   void ShowCounts();
   std::vector<const SessionHit*> SelectedHits() const;
   const SessionHit& HitAt(int index) const;
+  // Whether the session changed since the grid was filled (a scan, an action): its items then
+  // no longer match the session's hits until Refill.
+  bool Stale() const { return hits_.Version() != version_; }
 
   SessionHits& hits_;
   WindowContentCheck& content_;
   ThumbnailMaker maker_;
-  std::vector<size_t> order_;  // the places in hits_ of the grid's items
-  std::vector<Shown> shown_;   // what each item of the grid shows
-  uint64_t version_ = 0;       // of hits_ when the grid was filled
+  std::vector<size_t> order_;     // the places in hits_ of the grid's items
+  std::vector<Shown> shown_;      // what each item of the grid shows
+  std::set<std::string> chosen_;  // the files of the items selected, kept over a refill
+  uint64_t version_ = 0;          // of hits_ when the grid was filled
   int colourItem_ = -1;
   bool allInColour_ = false;
   bool open_ = false;

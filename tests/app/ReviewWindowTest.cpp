@@ -318,6 +318,24 @@ TEST_F(ReviewWindowTest, TheFilterAndTheOrderRearrangeTheGrid) {
   }
 }
 
+// A button pressed after a scan changed the list, before the window caught up, acts on the
+// files chosen, wherever they are now listed.
+TEST_F(ReviewWindowTest, AButtonActsOnTheChosenFileAfterTheListChanged) {
+  ReviewWindow& review = OpenReview();
+  review.FilterBox->Choose(1);  // the keyword hits: cat.jpg alone, item 0
+  review.Grid->ClickItem(0);
+  ASSERT_EQ(review.ShownHits()[0].file.native, tree_.Path("pets/cat.jpg"));
+  // As a scan would: another keyword hit found before it.
+  const std::string other = tree_.Path("docs/notes.txt");
+  Form1->Session.StartScan(false);
+  Form1->Session.Add({other, Utf8ToUtf16(other)}, HitReason::Keyword);
+  Form1->Session.Add({tree_.Path("pets/cat.jpg"), Utf8ToUtf16(tree_.Path("pets/cat.jpg"))},
+                     HitReason::Keyword);
+  SetClipboardText(u"before");
+  review.CopyPathButton->Click();
+  EXPECT_EQ(ClipboardText(), Utf8ToUtf16(tree_.Path("pets/cat.jpg")));
+}
+
 // A new scan starts a new list; the window, left open, follows it.
 TEST_F(ReviewWindowTest, ANewScanStartsANewList) {
   ReviewWindow& review = OpenReview();
