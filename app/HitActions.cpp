@@ -25,7 +25,8 @@ std::vector<TMenuItem> HitActions::MenuFor(int line) {
   const ScanPath chosen = file != nullptr ? *file : ScanPath();
   return {{u"打开所在文件夹", file != nullptr, [chosen] { ShowInFolder(chosen.native); }},
           {u"复制路径", file != nullptr, [chosen] { SetClipboardText(chosen.text); }},
-          {u"保存结果...", !HitLinesInMemo().empty(), [this] { AskAndSave(); }}};
+          {u"保存结果...", !HitLinesInMemo().empty(), [this] { AskAndSave(); }},
+          {u"查看结果...", true, [this] { form_.ShowReview(); }}};
 }
 
 const ScanPath* HitActions::FileAt(int line) const {

@@ -13,7 +13,8 @@ class TForm1;
 
 // The hit lines the scans put in the memo, each with the file it names, and what the user can
 // do with them: open the file's folder (from the context menu or by a double click), copy its
-// path, save every hit line. A line the user typed or changed names no file.
+// path, save every hit line, open the review window. A line the user typed or changed names no
+// file.
 class HitActions {
  public:
   explicit HitActions(TForm1& form);

@@ -164,6 +164,12 @@ void TForm1::WireEvents() {
   WireClick(Label2, [this] { Label2Click(Label2); });
   WireClick(Label5, [this] { Label5Click(Label5); });
   MemoHits = std::make_unique<HitActions>(*this);
+  SetShortcut(TKey::CtrlR, [this] { ShowReview(); });
+}
+
+void TForm1::ShowReview() {
+  if (!Review) Review = std::make_unique<ReviewWindow>(Session, *ContentCheck);
+  Review->Open();
 }
 
 void TForm1::FormCreate(TControl*) {
@@ -205,6 +211,7 @@ void TForm1::Button_StatScanClick(TControl*) {
     ScanLable->SetCaption(problem);
     return;
   }
+  Session.StartScan(checker != nullptr);
   WindowScanHost host(*this, checker, ContentCheck->Threshold());
   ScanFolder(host, MakeScanPath(folder), ScanFileMasks, true);
   if (checker) ContentCheck->ScanFinished();

@@ -15,6 +15,8 @@
 #include "ListBox.h"
 #include "Memo.h"
 #include "PageControl.h"
+#include "ReviewWindow.h"
+#include "SessionHits.h"
 #include "ShellControls.h"
 #include "StatusBar.h"
 #include "WindowContentCheck.h"
@@ -78,6 +80,12 @@ class TForm1 : public TForm {
   std::unique_ptr<HitActions> MemoHits;
   // The check box "识别图片内容" and the model behind it.
   std::unique_ptr<WindowContentCheck> ContentCheck;
+  // The hits of the last scan, which the review window shows.
+  SessionHits Session;
+  // The review window, made when first opened.
+  std::unique_ptr<ReviewWindow> Review;
+  // Opens the review window (the memo's "查看结果..." and Ctrl+R).
+  void ShowReview();
 
  private:
   void CreateComponents();

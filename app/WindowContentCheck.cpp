@@ -34,7 +34,7 @@ ContentChecker* WindowContentCheck::ForScan(std::u16string& problem) {
   if (!checker_) {
     std::string error;
     // A store that cannot be used is named on stderr, and the check goes on without it.
-    if (!settings_.storePath.empty()) {
+    if (!store_ && !settings_.storePath.empty()) {
       store_ = ResultsStore::Open(settings_.storePath, error);
       if (!store_) std::fprintf(stderr, "quillane: warning: %s\n", error.c_str());
     }
@@ -53,6 +53,13 @@ ContentChecker* WindowContentCheck::ForScan(std::u16string& problem) {
     checker_->UseResults(std::move(setUp->results), settings_.threshold);
   }
   return checker_.get();
+}
+
+std::shared_ptr<ResultsStore> WindowContentCheck::Store(std::string& problem) {
+  if (!store_ && settings_.storePath.empty()) problem = "没有结果库";
+  if (!store_ && !settings_.storePath.empty())
+    store_ = ResultsStore::Open(settings_.storePath, problem);
+  return store_;
 }
 
 void WindowContentCheck::ScanFinished() {

@@ -23,6 +23,11 @@ class WindowContentCheck {
   float Threshold() const { return settings_.threshold; }
   // Writes the verdicts of the scan that ended.
   void ScanFinished();
+  // The decoders the check uses, which also make the review window's thumbnails.
+  const DecoderSettings& Decoders() const { return settings_.decoder; }
+  // The results store the check keeps its decisions in, opened now if it was not; null with
+  // `problem` saying why when there is none.
+  std::shared_ptr<ResultsStore> Store(std::string& problem);
 
  private:
   TCheckBox& box_;

@@ -39,14 +39,17 @@ bool WindowScanHost::ContainsAnyKeyword(std::u16string_view foldedPath) {
 }
 
 void WindowScanHost::ReportHit(const ScanFinding& finding) {
+  if (finding.content) form_.Session.CountContent(*finding.content);
   switch (ListingOf(finding, threshold_)) {
     case FindingListing::KeywordHit:
       AddHitLine(Utf8ToUtf16(kHitLinePrefix) + OneLine(finding.file.text), finding.file);
+      form_.Session.Add(finding.file, HitReason::Keyword, finding.content);
       return;
     case FindingListing::ContentHit:
       AddHitLine(Utf8ToUtf16(kContentHitLinePrefix) + OneLine(finding.file.text) +
                      Utf8ToUtf16(ContentHitNote(*finding.content)),
                  finding.file);
+      form_.Session.Add(finding.file, HitReason::Content, finding.content);
       ShowStatus();
       return;
     case FindingListing::ContentDismissed:

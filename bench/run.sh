@@ -63,6 +63,9 @@ if [ "${SKIP_GBENCH:-0}" != 1 ]; then
   echo
   echo "== Window scan (wall time per examined file less the 5 ms wait)"
   "$build/bench/quillane_bench_window"
+  echo
+  echo "== Review window over 1,000 picture hits (opening, scrolling, the longest unserved pass)"
+  "$build/bench/quillane_bench_review_window"
   # The Windows window under Wine, when `make windows` has built it.
   windows_build=$here/../build/windows
   if [ -x "$windows_build/bench/quillane_bench_window.exe" ]; then

@@ -36,7 +36,7 @@ struct TFont {
 enum class TCursor { Default, HandPoint };
 
 // The keys the window's users and tests press.
-enum class TKey { Tab, ShiftTab, Enter, Up, Down, Home, End, F2 };
+enum class TKey { Tab, ShiftTab, Enter, Up, Down, Home, End, F2, CtrlR };
 
 // None: the control keeps its bounds. Client: it fills its parent's client area.
 enum class TAlign { None, Client };

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Control.h"
@@ -36,6 +37,20 @@ class TForm : public TWinControl {
   void PressKey(TKey key);
   // Runs `call` once from message processing after `milliseconds`; dropped if the form goes first.
   void PostCall(std::function<void()> call, int milliseconds = 0);
+
+  // Runs `command` when `key` is pressed anywhere in the form, before its focused control
+  // sees the key.
+  void SetShortcut(TKey key, std::function<void()> command);
+  // Runs the command of `key`; false when it has none. For the back ends.
+  bool RunShortcut(TKey key);
+
+  // Runs when a form other than the main one is closed: it is hidden, not destroyed.
+  std::function<void()> OnClose;
+
+ private:
+  // Keeps `command` for `key`; SetShortcut does what the back end needs besides.
+  void BindShortcut(TKey key, std::function<void()> command);
+  std::vector<std::pair<TKey, std::function<void()>>> shortcuts_;
 };
 
 }  // namespace quillane

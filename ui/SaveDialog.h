@@ -13,4 +13,16 @@ namespace quillane {
 // when the user cancels.
 std::optional<std::string> AskSavePath(TForm& owner, std::u16string_view suggestedName);
 
+// What the dialog offers to save: its title, the kind's name and its extension (no dot).
+struct TSaveKind {
+  std::u16string_view Title;
+  std::u16string_view Description;
+  std::u16string_view Extension;
+};
+inline constexpr TSaveKind kTextSaveKind{u"保存结果", u"文本文件", u"txt"};
+
+// The same for a file of `kind`.
+std::optional<std::string> AskSavePath(TForm& owner, std::u16string_view suggestedName,
+                                       const TSaveKind& kind);
+
 }  // namespace quillane

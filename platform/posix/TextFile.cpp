@@ -13,4 +13,11 @@ bool WriteTextFile(const std::string& path, const std::vector<std::u16string>& l
   return !file.fail();
 }
 
+bool WriteFileBytes(const std::string& path, std::string_view bytes) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  file.close();
+  return !file.fail();
+}
+
 }  // namespace quillane

@@ -48,11 +48,11 @@ TEST_F(HitActionsTest, TheMenuFollowsTheEditItemsAndOffersThePathOnHitLinesOnly)
   };
   for (const Case& c : {Case{0, false}, Case{1, true}, Case{2, false}, Case{3, false}}) {
     const std::vector<TMenuItem> menu = Form1->mmo1->ContextMenu(c.line);
-    ASSERT_GE(menu.size(), 4u);
+    ASSERT_GE(menu.size(), 5u);
     // The memo's own edit items come first, in the window's language.
     EXPECT_THAT(Captions(menu), Contains(u"复制"));
     EXPECT_THAT(Captions(menu), Contains(u"粘贴"));
-    const size_t ours = menu.size() - 3;
+    const size_t ours = menu.size() - 4;
     EXPECT_EQ(menu[ours - 1].Caption, u"") << "a separator before the program's items";
     EXPECT_EQ(menu[ours].Caption, u"打开所在文件夹");
     EXPECT_EQ(menu[ours].Enabled, c.hit) << c.line;
@@ -60,6 +60,8 @@ TEST_F(HitActionsTest, TheMenuFollowsTheEditItemsAndOffersThePathOnHitLinesOnly)
     EXPECT_EQ(menu[ours + 1].Enabled, c.hit) << c.line;
     EXPECT_EQ(menu[ours + 2].Caption, u"保存结果...");
     EXPECT_TRUE(menu[ours + 2].Enabled) << c.line;
+    EXPECT_EQ(menu[ours + 3].Caption, u"查看结果...");
+    EXPECT_TRUE(menu[ours + 3].Enabled) << c.line;
   }
 }
 

@@ -28,6 +28,7 @@ class FormWidget : public QWidget {
     const bool mainForm = Application != nullptr && Application->MainForm() == &owner_;
     if (mainForm && Application->CommandRunning()) event->ignore();
     if (mainForm) Application->Terminate();
+    if (!mainForm && owner_.OnClose) owner_.OnClose();
   }
 
   void showEvent(QShowEvent* event) override {
@@ -37,6 +38,17 @@ class FormWidget : public QWidget {
       move(area.center() - rect().center());
     }
     QWidget::showEvent(event);
+  }
+
+  // A shortcut's key reaches the form before the focused control, wherever the focus is.
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr || widget->window() != this) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_R && key->modifiers() == Qt::ControlModifier)
+      return owner_.RunShortcut(TKey::CtrlR);
+    return false;
   }
 
   // Tab follows the window's own chain, not the order in which Qt made the widgets.
@@ -120,7 +132,8 @@ void TForm::PressKey(TKey key) {
       {TKey::Down, {Qt::Key_Down, Qt::NoModifier}},
       {TKey::Home, {Qt::Key_Home, Qt::NoModifier}},
       {TKey::End, {Qt::Key_End, Qt::NoModifier}},
-      {TKey::F2, {Qt::Key_F2, Qt::NoModifier}}};
+      {TKey::F2, {Qt::Key_F2, Qt::NoModifier}},
+      {TKey::CtrlR, {Qt::Key_R, Qt::ControlModifier}}};
   QWidget* target = Native().widget->focusWidget();
   if (target == nullptr) target = Native().widget;
   for (const auto& [layerKey, qtKey] : kKeys) {
@@ -134,6 +147,12 @@ void TForm::PressKey(TKey key) {
 
 void TForm::PostCall(std::function<void()> call, int milliseconds) {
   QTimer::singleShot(milliseconds, Native().widget, std::move(call));
+}
+
+// The form watches the keys of the whole application for those meant for it.
+void TForm::SetShortcut(TKey key, std::function<void()> command) {
+  if (shortcuts_.empty()) QApplication::instance()->installEventFilter(Native().widget);
+  BindShortcut(key, std::move(command));
 }
 
 }  // namespace quillane

@@ -43,6 +43,7 @@ LRESULT CALLBACK FormWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       // rules, which keep it shown while a command runs.
       if (!IsMainForm(form.owner)) {
         ShowWindow(window, SW_HIDE);
+        if (auto* closed = static_cast<TForm*>(form.owner); closed->OnClose) closed->OnClose();
       } else {
         Application->Terminate();
       }
@@ -195,26 +196,33 @@ TControl* TForm::ActiveControl() const {
 
 void TForm::PressKey(TKey key) {
   static const std::pair<TKey, WPARAM> kKeys[] = {
-      {TKey::Tab, VK_TAB},   {TKey::ShiftTab, VK_TAB}, {TKey::Enter, VK_RETURN}, {TKey::Up, VK_UP},
-      {TKey::Down, VK_DOWN}, {TKey::Home, VK_HOME},    {TKey::End, VK_END},      {TKey::F2, VK_F2}};
+      {TKey::Tab, VK_TAB}, {TKey::ShiftTab, VK_TAB}, {TKey::Enter, VK_RETURN},
+      {TKey::Up, VK_UP},   {TKey::Down, VK_DOWN},    {TKey::Home, VK_HOME},
+      {TKey::End, VK_END}, {TKey::F2, VK_F2},        {TKey::CtrlR, 'R'}};
   HWND target = GetFocus();
   if (target == nullptr || !IsChild(Native().window, target)) target = Native().window;
   // Shift is held down for the thread, as the keyboard would hold it.
   BYTE keys[256]{};
   GetKeyboardState(keys);
   const BYTE shift = keys[VK_SHIFT];
-  if (key == TKey::ShiftTab) {
-    keys[VK_SHIFT] |= 0x80;
-    SetKeyboardState(keys);
-  }
+  const BYTE control = keys[VK_CONTROL];
+  if (key == TKey::ShiftTab) keys[VK_SHIFT] |= 0x80;
+  if (key == TKey::CtrlR) keys[VK_CONTROL] |= 0x80;
+  SetKeyboardState(keys);
   for (const auto& [layerKey, virtualKey] : kKeys)
     if (layerKey == key) Queue().DeliverKey(target, virtualKey);
   keys[VK_SHIFT] = shift;
+  keys[VK_CONTROL] = control;
   SetKeyboardState(keys);
 }
 
 void TForm::PostCall(std::function<void()> call, int milliseconds) {
   Queue().Post(this, std::move(call), milliseconds);
+}
+
+// The message queue asks the form about the keys pressed in it (UiMessageQueue).
+void TForm::SetShortcut(TKey key, std::function<void()> command) {
+  BindShortcut(key, std::move(command));
 }
 
 }  // namespace quillane

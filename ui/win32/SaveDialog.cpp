@@ -27,20 +27,29 @@ std::wstring DocumentsFolder() {
 }  // namespace
 
 std::optional<std::string> AskSavePath(TForm& owner, std::u16string_view suggestedName) {
+  return AskSavePath(owner, suggestedName, kTextSaveKind);
+}
+
+std::optional<std::string> AskSavePath(TForm& owner, std::u16string_view suggestedName,
+                                       const TSaveKind& kind) {
   std::vector<wchar_t> path(32768, L'\0');
   const std::wstring suggested = WideText(suggestedName);
   suggested.copy(path.data(), path.size() - 1);
-  static const wchar_t kFilter[] = L"文本文件 (*.txt)\0*.txt\0所有文件 (*.*)\0*.*\0";
+  const std::wstring extension = WideText(kind.Extension);
+  const std::wstring pattern = L"*." + extension;
+  std::wstring filter = WideText(kind.Description) + L" (" + pattern + L")";
+  filter += L'\0' + pattern + L'\0' + L"所有文件 (*.*)" + L'\0' + L"*.*" + L'\0';
+  const std::wstring title = WideText(kind.Title);
   OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = owner.Native().window;
-  dialog.lpstrFilter = kFilter;
+  dialog.lpstrFilter = filter.c_str();
   dialog.lpstrFile = path.data();
   const std::wstring documents = DocumentsFolder();
   if (!documents.empty()) dialog.lpstrInitialDir = documents.c_str();
   dialog.nMaxFile = static_cast<DWORD>(path.size());
-  dialog.lpstrTitle = L"保存结果";
-  dialog.lpstrDefExt = L"txt";
+  dialog.lpstrTitle = title.c_str();
+  dialog.lpstrDefExt = extension.c_str();
   dialog.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
   if (!GetSaveFileNameW(&dialog)) return std::nullopt;
   return Wtf8FromWide(path.data());

@@ -84,6 +84,12 @@ bool UiMessageQueue::PreTranslateMessage(MSG& message) {
   if (message.message != WM_KEYDOWN) return false;
   TNativeControl* native = NativeOfWindow(message.hwnd);
   if (native == nullptr || native->owner == nullptr) return false;
+  // A form's shortcut, wherever its focus is.
+  if (message.wParam == 'R' && (GetKeyState(VK_CONTROL) & 0x8000) != 0) {
+    if (TForm* form = native->owner->ParentForm();
+        form != nullptr && form->RunShortcut(TKey::CtrlR))
+      return true;
+  }
   if (message.wParam == VK_TAB) {
     TForm* form = native->owner->ParentForm();
     if (form == nullptr) return false;
