@@ -26,9 +26,10 @@ inline constexpr std::array<std::u16string_view, 3> kReviewFilterNames = {u"å…¨é
 std::vector<size_t> ReviewOrder(const std::vector<SessionHit>& hits, ReviewSort sort,
                                 ReviewFilter filter);
 
-// A content hit's explicit score (0 to 1); none for a keyword hit.
+// The explicit score (0 to 1) of a hit the content check judged; none for one it did not.
 std::optional<float> HitScore(const SessionHit& hit);
-// The class a content hit is listed under, as its memo line names it; empty for a keyword hit.
+// The class such a hit is listed under, as a content hit's memo line names it; empty without
+// a score.
 std::string_view HitClass(const SessionHit& hit);
 std::u16string_view HitReasonName(HitReason reason);
 // The last part of a path, after the system's separator.
