@@ -21,8 +21,8 @@ inline constexpr std::array<std::u16string_view, 3> kReviewFilterNames = {u"全�
                                                                           u"内容"};
 
 // The places in `hits` of those `filter` lets through, in `sort`'s order: the highest score,
-// the newest and the largest first; names and folders alphabetically. Keyword hits have no
-// score and follow the content hits there. Ties keep the order found.
+// the newest and the largest first; names and folders alphabetically. Hits without a score
+// follow those with one there. Ties keep the order found.
 std::vector<size_t> ReviewOrder(const std::vector<SessionHit>& hits, ReviewSort sort,
                                 ReviewFilter filter);
 
