@@ -12,17 +12,14 @@ void SessionHits::StartScan(bool checksContent) {
   ++version_;
 }
 
-void SessionHits::Add(const ScanPath& file, HitReason reason, std::optional<ContentVerdict> verdict,
-                      const FileStamp* stamp) {
+void SessionHits::Add(const ScanPath& file, HitReason reason,
+                      std::optional<ContentVerdict> verdict) {
   SessionHit hit{file, reason, std::move(verdict), 0, 0};
-  FileStamp read;
-  if (stamp == nullptr) {
-    const ReadableFile opened(file.native);
-    if (opened.OpenError() == 0) read = opened.Stamp();
-    stamp = &read;
+  const ReadableFile opened(file.native);
+  if (opened.OpenError() == 0) {
+    hit.size = opened.Stamp().size;
+    hit.modifiedNanoseconds = opened.Stamp().modifiedNanoseconds;
   }
-  hit.size = stamp->size;
-  hit.modifiedNanoseconds = stamp->modifiedNanoseconds;
   hits_.push_back(std::move(hit));
   ++version_;
 }

@@ -34,9 +34,8 @@ class SessionHits {
  public:
   // A scan starts: the list and the counts start afresh.
   void StartScan(bool checksContent);
-  // Adds a hit; its size and date are read now unless `stamp` gives them.
-  void Add(const ScanPath& file, HitReason reason, std::optional<ContentVerdict> verdict = {},
-           const FileStamp* stamp = nullptr);
+  // Adds a hit; its size and date are read now.
+  void Add(const ScanPath& file, HitReason reason, std::optional<ContentVerdict> verdict = {});
   // Counts a file the content check looked at.
   void CountContent(const ContentVerdict& verdict);
   // Takes the hit of `native` for `reason` off the list; false when it was not there.

@@ -118,8 +118,9 @@ TEST_F(ReviewWindowTest, OpensFromTheMemoMenuAndWithCtrlR) {
   }
 }
 
-// Both hits are listed, the content hit with the score and class its memo line gives, and the
-// content check's counts of the scan stand in the status bar.
+// Both hits are listed, the content hit with the score and class its memo line gives, the
+// keyword hit (a picture, judged too) with its own, and the content check's counts of the scan
+// stand in the status bar.
 TEST_F(ReviewWindowTest, AHitAppearsWithItsScoreAndTheScansCounts) {
   ReviewWindow& review = OpenReview();
   const int content = ItemOf(review, "docs/report.doc", tree_);
@@ -138,10 +139,13 @@ TEST_F(ReviewWindowTest, AHitAppearsWithItsScoreAndTheScansCounts) {
   const std::string percent = caption.substr(caption.find(' ') + 1);
   EXPECT_THAT(memoLine, HasSubstr(percent.substr(percent.find(' ') + 1) + " " +
                                   percent.substr(0, percent.find(' '))));
-  EXPECT_EQ(review.Grid->ItemCaption(keyword), u"cat.jpg\n关键词");
+  const SessionHit cat = review.ShownHits()[static_cast<size_t>(keyword)];
+  ASSERT_TRUE(HitScore(cat));
+  EXPECT_EQ(review.Grid->ItemCaption(keyword), HitCaption(cat));
+  EXPECT_THAT(Utf16ToUtf8(HitCaption(cat)), ::testing::StartsWith("cat.jpg\n关键词 "));
   EXPECT_EQ(hit.size, cat_.size());
   EXPECT_EQ(review.StatusBar->PanelText(0), u"显示 2 个，共 2 个结果");
-  EXPECT_EQ(review.StatusBar->PanelText(1), u"识别图片和视频 1 个，跳过 1 个");
+  EXPECT_EQ(review.StatusBar->PanelText(1), u"识别图片和视频 2 个，跳过 1 个");
 }
 
 // Every thumbnail is grey and blurred until chosen; the chosen one alone is in colour, and
@@ -292,7 +296,11 @@ TEST_F(ReviewWindowTest, ExportWritesEveryHit) {
   EXPECT_EQ(lines[1], tree_.Path("docs/report.doc") + ",内容," + score + "," +
                           std::string(HitClass(content)) + "," + std::to_string(cat_.size()) + "," +
                           IsoTime(content.modifiedNanoseconds));
-  EXPECT_THAT(lines[2], ::testing::StartsWith(tree_.Path("pets/cat.jpg") + ",关键词,,," +
+  const SessionHit cat =
+      review.ShownHits()[static_cast<size_t>(ItemOf(review, "pets/cat.jpg", tree_))];
+  std::snprintf(score, sizeof score, "%.4f", static_cast<double>(*HitScore(cat)));
+  EXPECT_THAT(lines[2], ::testing::StartsWith(tree_.Path("pets/cat.jpg") + ",关键词," + score +
+                                              "," + std::string(HitClass(cat)) + "," +
                                               std::to_string(cat_.size()) + ","));
 }
 
