@@ -5,6 +5,7 @@
 #include <set>
 
 #include "AddressOpener.h"
+#include "ButtonAt.h"
 #include "Clipboard.h"
 #include "FolderScan.h"
 #include "HitReport.h"
@@ -29,14 +30,6 @@ constexpr size_t kKeptThumbnails = 300;
 constexpr int kTickMilliseconds = 60;
 
 constexpr TSaveKind kReportSaveKind{u"导出报告", u"CSV 文件", u"csv"};
-
-TButton* ButtonAt(TWinControl* parent, std::u16string_view caption, int left, int top, int width,
-                  int tabOrder) {
-  auto* button = new TButton(parent, caption);
-  button->SetBounds(left, top, width, 25);
-  button->SetTabOrder(tabOrder);
-  return button;
-}
 
 std::u16string Number(uint64_t n) { return Utf8ToUtf16(std::to_string(n)); }
 

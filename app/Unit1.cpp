@@ -4,6 +4,7 @@
 
 #include "AddressOpener.h"
 #include "Application.h"
+#include "ButtonAt.h"
 #include "ChosenFolder.h"
 #include "FileMasks.h"
 #include "FolderScan.h"
@@ -31,14 +32,6 @@ TLabel* LabelAt(TWinControl* parent, std::u16string_view caption, int left, int 
   auto* label = new TLabel(parent, caption);
   label->SetBounds(left, top, label->BoundsRect().Width, label->BoundsRect().Height);
   return label;
-}
-
-TButton* ButtonAt(TWinControl* parent, std::u16string_view caption, int left, int top, int width,
-                  int tabOrder) {
-  auto* button = new TButton(parent, caption);
-  button->SetBounds(left, top, width, 25);
-  button->SetTabOrder(tabOrder);
-  return button;
 }
 
 // Runs a click handler as a command of the application.
