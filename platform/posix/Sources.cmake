@@ -8,6 +8,7 @@ target_sources(quillane_platform PRIVATE
   posix/FolderHandle.cpp
   posix/FolderListing.cpp
   posix/LinkChain.cpp
+  posix/MemoryFile.cpp
   posix/OpenCCDictionary.cpp
   posix/ReadableFile.cpp
   posix/TextFile.cpp
