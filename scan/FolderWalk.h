@@ -1,11 +1,13 @@
 #pragma once
 
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "ArchiveWalk.h"
 #include "ContentKind.h"
 #include "FileMasks.h"
 #include "FolderHandle.h"
@@ -51,6 +53,9 @@ class FolderWalk {
   // Walks a folder already opened and claimed; `fileSystem` is the device that
   // `rules.oneFileSystem` keeps to. One walk may walk several folders in turn.
   void WalkOpened(OpenedFolder folder, ScanPath path, uint64_t fileSystem);
+  // Reads the archive or torrent `file` at `path` as the walk reads those it meets; false when
+  // a stop came first.
+  bool ReadArchive(const ScanPath& path, const ReadableFile& file, ContainerKind kind);
 
  protected:
   // Whether the walk enters a folder met for the first time; by default each folder once.
@@ -70,6 +75,9 @@ class FolderWalk {
   // hands, to be judged and reported elsewhere; by default never.
   virtual bool HandOverContent(const ScanPath& file, ReadableFile& opened, ContentKind kind,
                                bool keywordHit);
+  // Takes the reading of the archive or torrent `file` (`opened`) off the walk's hands; by
+  // default never.
+  virtual bool HandOverArchive(const ScanPath& file, ReadableFile& opened, ContainerKind kind);
 
  private:
   struct Level {
@@ -92,15 +100,26 @@ class FolderWalk {
   const FolderHandle* HandleOf(size_t index);
   void KeepWithinBudget(size_t keep);
   enum class ContentStep { NotChecked, Judged, HandedOver };
+  // What opening the file being handled found: its content check, and when it is an archive or
+  // a torrent to read after its own steps, the file, open.
+  struct Inspection {
+    ContentStep step = ContentStep::NotChecked;
+    ContainerKind container = ContainerKind::None;
+    ReadableFile file;
+  };
 
   bool ExamineFile();
   bool CheckContent();
-  // The content check of the file being handled, its verdict put in `finding`.
-  ContentStep JudgeEntry(ScanFinding& finding);
+  // Opens the file being handled when the content check or the reading of archives needs it;
+  // the content check's verdict put in `finding`.
+  Inspection Inspect(ScanFinding& finding);
+  ContentStep JudgeEntry(ReadableFile& opened, ScanFinding& finding);
+  bool ReadContainer(Inspection& seen);
   ReadableFile OpenEntry();
 
   ScanHost& host_;
   const bool checksContent_;
+  const bool readsArchives_;
   FileMaskSet masks_;
   WalkRules rules_;
   uint64_t fileSystem_ = 0;
@@ -114,6 +133,7 @@ class FolderWalk {
   const char* entryName_ = nullptr;  // its name in its folder's listing
   std::u16string folded_;            // the text of path_ folded to Simplified Chinese
   FolderIdentitySet entered_;
+  std::unique_ptr<ArchiveWalk> archives_;  // when the host reads archives
 };
 
 }  // namespace quillane
