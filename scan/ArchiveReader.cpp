@@ -60,8 +60,10 @@ void SupportFormats(archive* reader, ContainerKind kind) {
   archive_read_support_filter_zstd(reader);
   archive_read_support_format_tar(reader);
   if (kind == ContainerKind::CompressedStream) {
-    // A compressed stream that holds no tar is one compressed file.
+    // A compressed stream that holds no tar is one compressed file; one that holds nothing
+    // (gzip keeps empty files too) holds no entry.
     archive_read_support_format_raw(reader);
+    archive_read_support_format_empty(reader);
     return;
   }
   archive_read_support_format_zip(reader);

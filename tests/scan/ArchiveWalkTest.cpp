@@ -135,6 +135,12 @@ TEST_F(ArchiveWalkTest, ALoneCompressedFileIsOneEntry) {
   EXPECT_EQ(Walk(), (std::vector<std::string>{"test " + film,
                                               "hit " + film + " on " + archive + " | 电影.avi",
                                               "read " + archive}));
+  // gzip keeps an empty file too: an archive with nothing in it, not a broken one.
+  TempTree empty;
+  empty.File("empty.gz", Make(ARCHIVE_FORMAT_RAW, ARCHIVE_FILTER_GZIP, {{"data", ""}}));
+  ArchiveHost host;
+  FolderWalk(host, ScanFileMasks, {}).Walk(RootOf(empty));
+  EXPECT_EQ(host.Notes(), std::vector<std::string>{"read " + empty.Path("empty.gz")});
 }
 
 // Archives inside archives are read three levels deep, the file on disk the first; each line
