@@ -73,21 +73,6 @@ uint64_t SaturatingProduct(uint64_t a, uint64_t b) {
   return a * b;
 }
 
-// Reads up to `limit` bytes of `file` from its start; false when it cannot be read.
-bool ReadStart(const ReadableFile& file, std::vector<uint8_t>& bytes, uint64_t limit) {
-  bytes.resize(static_cast<size_t>(std::min<uint64_t>(file.Size(), limit)));
-  size_t had = 0;
-  while (had < bytes.size()) {
-    const long long count =
-        file.ReadAt(had, reinterpret_cast<char*>(bytes.data() + had), bytes.size() - had);
-    if (count < 0) return false;
-    if (count == 0) break;
-    had += static_cast<size_t>(count);
-  }
-  bytes.resize(had);
-  return true;
-}
-
 }  // namespace
 
 ArchiveWalk::ArchiveWalk(ScanHost& host, const FileMaskSet& masks, ArchiveLimits limits)
@@ -108,7 +93,7 @@ bool ArchiveWalk::Read(const ScanPath& path, const ReadableFile& file, Container
     std::vector<uint8_t> bytes;
     if (file.Size() > kLargestTorrent) {
       if (named) host_.ArchiveSkipped(path, ArchiveSkip::TooBig);
-    } else if (!ReadStart(file, bytes, kLargestTorrent)) {
+    } else if (!ReadFileStart(file, bytes, static_cast<size_t>(file.Size()))) {
       if (named) host_.ArchiveSkipped(path, ArchiveSkip::Unreadable);
     } else {
       outcome = ReadTorrent(bytes, path.native);
