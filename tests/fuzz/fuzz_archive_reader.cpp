@@ -1,8 +1,8 @@
 // The archive reading on any bytes, one of two ways: the reader alone, entry by entry, or the
 // walk of --archives over the bytes as a file on disk, archives and torrents inside it included.
 // libarchive is the system's, uninstrumented: what is checked is our side of it, that every
-// name comes out as UTF-8, no read says it gave more than asked, and the walk stays within its
-// limits (depth, entries, unpacked bytes) whatever the headers claim.
+// name comes out as UTF-8, no read says it gave more than asked, and the walk keeps to its
+// depth and entry limits and to paths below the archive's, whatever the headers claim.
 
 #include <string_view>
 
