@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs quillane-scan --archives over archives and torrents made to hurt it: a zip of one 2 GiB
 # entry of zeros, a zip of as much written as a stream and cut before its directory (no size
-# declared anywhere), a zip nested 20 deep, a truncated zip, a zip whose names climb out with "..", start at the root or are not
-# UTF-8, a torrent that claims a 1 GB string and one of 10,000 nested lists, with an ordinary
-# matching file after them. The scan must end with exit status 0 or 1, count each where it
+# declared anywhere), a zip nested 20 deep, a truncated zip, a zip whose names climb out with
+# "..", start at the root or are not UTF-8, a torrent that claims a 1 GB string and one of
+# 10,000 nested lists, with an ordinary matching file after them. The scan must end with exit status 0 or 1, count each where it
 # belongs (too_big, too_deep, unreadable), list the ordinary file and the odd names as paths
 # below their archive, stay under 600 MB, and write nothing, in the tree or where it runs.
 #
