@@ -137,8 +137,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const ContainerKind kind = SniffContainer(bytes.first(std::min(size, kContainerSniffBytes)));
   if (kind == ContainerKind::None) return 0;
   // One way or the other, by the input's length, which mutations change often: setting up
-  // libarchive's reader and decompressor is most of a run, and twice would halve the runs.
-  if (kind != ContainerKind::Bencoded && size % 2 == 0)
+  // libarchive's reader and decompressor is most of a run, and twice would halve the runs. The
+  // walk, which adds an in-memory file and its buffers to the reader, takes one input in four
+  // (and every torrent, which only it reads).
+  if (kind != ContainerKind::Bencoded && size % 4 != 1)
     ReadEntries(bytes, kind);
   else
     Walk(bytes, kind);
