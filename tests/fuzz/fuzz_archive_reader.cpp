@@ -23,17 +23,18 @@ using namespace quillane;
 // as quick as one that does not: the cost of a run is libarchive's decoding, nearly all of it.
 constexpr size_t kReadPiece = 4096;
 constexpr size_t kMostEntries = 64;
-constexpr size_t kMostBytes = size_t{64} << 10;
+constexpr size_t kMostBytes = size_t{16} << 10;
 
-// The walk's limits scaled down alike: a few levels still open, a budget of a megabyte.
+// The walk's limits scaled down alike: the levels as they are, a budget of 64 KiB for an input
+// of up to 4 KiB, which bombs of a few hundred bytes pass as the real ones pass theirs.
 ArchiveLimits FuzzLimits() {
   ArchiveLimits limits;
   limits.deepest = 3;
-  limits.ratio = 100;
-  limits.leastBudget = uint64_t{1} << 20;
+  limits.ratio = 16;
+  limits.leastBudget = uint64_t{64} << 10;
   limits.entries = 256;
-  limits.largestContents = uint64_t{1} << 20;
-  limits.largestInner = uint64_t{256} << 10;
+  limits.largestContents = uint64_t{64} << 10;
+  limits.largestInner = uint64_t{32} << 10;
   return limits;
 }
 
