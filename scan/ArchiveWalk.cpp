@@ -249,8 +249,10 @@ ArchiveWalk::Outcome ArchiveWalk::ReadEntry(ArchiveReader& reader, const Archive
   }
   // What is left of the entry is passed over. Where that means unpacking it, it is unpacked
   // here, piece by piece, so that a stop or the budget ends it; elsewhere the bytes it declares
-  // count as unpacked, so that a bomb is left before its first byte.
-  if (fill == Fill::Done && !whole && reader.PassingOverUnpacks()) {
+  // count as unpacked, so that a bomb is left before its first byte. A zip entry that declares
+  // no size (written as a stream, read without the zip's directory) is unpacked to be passed
+  // over too, where no seek can pass it.
+  if (fill == Fill::Done && !whole && (reader.PassingOverUnpacks() || !entry.size)) {
     fill =
         unpack(std::numeric_limits<uint64_t>::max(), [](std::span<const uint8_t>) { return true; });
     if (fill == Fill::Stopped) return Outcome::Stopped;
