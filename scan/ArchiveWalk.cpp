@@ -132,6 +132,11 @@ ArchiveWalk::Outcome ArchiveWalk::ReadArchive(ArchiveReader& reader, size_t dept
     const Outcome outcome = ReadEntry(reader, entry, depth);
     PopEntry();
     if (outcome != Outcome::Done) return outcome;
+    // A lone compressed file has no second entry, and asking for one would unpack its rest.
+    if (reader.SingleStream()) {
+      host_.ArchiveRead(path_);
+      return Outcome::Done;
+    }
   }
 }
 
@@ -251,8 +256,10 @@ ArchiveWalk::Outcome ArchiveWalk::ReadEntry(ArchiveReader& reader, const Archive
   // here, piece by piece, so that a stop or the budget ends it; elsewhere the bytes it declares
   // count as unpacked, so that a bomb is left before its first byte. A zip entry that declares
   // no size (written as a stream, read without the zip's directory) is unpacked to be passed
-  // over too, where no seek can pass it.
-  if (fill == Fill::Done && !whole && (reader.PassingOverUnpacks() || !entry.size)) {
+  // over too, where no seek can pass it. Nothing comes after the one file of a lone compressed
+  // stream: its rest is never unpacked.
+  const bool unpacksToPass = !reader.SingleStream() && (reader.PassingOverUnpacks() || !entry.size);
+  if (fill == Fill::Done && !whole && unpacksToPass) {
     fill =
         unpack(std::numeric_limits<uint64_t>::max(), [](std::span<const uint8_t>) { return true; });
     if (fill == Fill::Stopped) return Outcome::Stopped;
