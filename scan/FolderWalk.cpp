@@ -24,9 +24,12 @@ FolderWalk::FolderWalk(ScanHost& host, std::u16string_view masks, WalkRules rule
                        size_t handleBudget)
     : host_(host),
       checksContent_(host.ChecksContent()),
+      readsArchives_(host.ReadsArchives()),
       masks_(masks),
       rules_(rules),
-      handleBudget_(handleBudget) {}
+      handleBudget_(handleBudget) {
+  if (readsArchives_) archives_ = std::make_unique<ArchiveWalk>(host_, masks_, rules_.archives);
+}
 
 OpenedFolder OpenWalkRoot(ScanHost& host, const ScanPath& path) {
   OpenedFolder folder = OpenFolder(path.native);
@@ -81,7 +84,7 @@ void FolderWalk::Run() {
     } else if (masks_.DecidedByName() ? masks_.NameMatches(name) : MatchesEntryText(name)) {
       if (path_.text.size() == level.textLength) AppendUtf8AsUtf16(name, path_.text);
       if (!ExamineFile()) Pop();
-    } else if (checksContent_ && !level.listing.IsFolder(index)) {
+    } else if ((checksContent_ || readsArchives_) && !level.listing.IsFolder(index)) {
       if (path_.text.size() == level.textLength) AppendUtf8AsUtf16(name, path_.text);
       if (!CheckContent()) Pop();
     }
@@ -111,9 +114,10 @@ void FolderWalk::Push(OpenedFolder folder, std::string_view name) {
   level.nativeLength = path_.native.size();
   level.textLength = path_.text.size();
   // The handle is kept only while subfolders are left to open from it, and always for the
-  // first level, from which any other can be reopened; with the content check, for the files
-  // it opens too.
-  if (depth_ == 0 || checksContent_ || (rules_.recurse && level.listing.FolderEnd() > 0)) {
+  // first level, from which any other can be reopened; with the content check or archives, for
+  // the files they open too.
+  if (depth_ == 0 || checksContent_ || readsArchives_ ||
+      (rules_.recurse && level.listing.FolderEnd() > 0)) {
     level.handle = std::move(folder.handle);
     ++handlesHeld_;
   }
@@ -155,7 +159,7 @@ void FolderWalk::TryEnter(size_t parent, const char* name) {
   std::optional<FolderIdentity> unlisted;
   if (!folder && !absent) unlisted = IdentityOf(*parentHandle, name);
   Level& level = levels_[parent];
-  if (parent > 0 && !checksContent_ && level.next >= level.listing.FolderEnd()) {
+  if (parent > 0 && !checksContent_ && !readsArchives_ && level.next >= level.listing.FolderEnd()) {
     level.handle.Close();
     --handlesHeld_;
   }
@@ -218,36 +222,71 @@ bool FolderWalk::ExamineFile() {
   const Level& level = levels_[depth_ - 1];
   folded_.resize(level.foldedLength);
   AppendSimplifiedChinese(std::u16string_view(path_.text).substr(level.textLength), folded_);
-  ScanFinding finding{path_, host_.ContainsAnyKeyword(folded_), std::nullopt};
-  const ContentStep step = checksContent_ ? JudgeEntry(finding) : ContentStep::NotChecked;
+  ScanFinding finding{path_, host_.ContainsAnyKeyword(folded_), std::nullopt, {}};
+  Inspection seen = Inspect(finding);
   // A file another thread took over is reported, and counted, where it is judged.
-  if (step != ContentStep::HandedOver && (finding.keywordHit || finding.content))
+  if (seen.step != ContentStep::HandedOver && (finding.keywordHit || finding.content))
     host_.ReportHit(finding);
   host_.WaitAfterFile();
   host_.CountExaminedFile();
   host_.ShowFileDone();
-  return true;
+  return ReadContainer(seen);
 }
 
-// A file the masks pass over, seen only by the content check.
+// A file the masks pass over, seen only by the content check and the reading of archives.
 bool FolderWalk::CheckContent() {
   if (host_.StopRequested()) return false;
-  ScanFinding finding{path_, false, std::nullopt};
-  const ContentStep step = JudgeEntry(finding);
-  if (step == ContentStep::NotChecked || step == ContentStep::HandedOver) return true;
-  if (finding.content) host_.ReportHit(finding);
-  host_.ShowFileDone();
-  return true;
+  ScanFinding finding{path_, false, std::nullopt, {}};
+  Inspection seen = Inspect(finding);
+  if (seen.step == ContentStep::Judged) {
+    if (finding.content) host_.ReportHit(finding);
+    host_.ShowFileDone();
+  }
+  return ReadContainer(seen);
 }
 
 bool FolderWalk::HandOverContent(const ScanPath&, ReadableFile&, ContentKind, bool) {
   return false;
 }
 
-FolderWalk::ContentStep FolderWalk::JudgeEntry(ScanFinding& finding) {
+bool FolderWalk::HandOverArchive(const ScanPath&, ReadableFile&, ContainerKind) { return false; }
+
+FolderWalk::Inspection FolderWalk::Inspect(ScanFinding& finding) {
+  Inspection seen;
+  if (!checksContent_ && !readsArchives_) return seen;
+  ReadableFile opened = OpenEntry();
+  if (readsArchives_ && opened.OpenError() == 0 && opened.IsRegularFile()) {
+    uint8_t head[kContainerSniffBytes];
+    size_t had = 0;
+    while (had < sizeof head) {
+      const long long count =
+          opened.ReadAt(had, reinterpret_cast<char*>(head) + had, sizeof head - had);
+      if (count <= 0) break;
+      had += static_cast<size_t>(count);
+    }
+    seen.container = SniffContainer({head, had});
+    if (seen.container != ContainerKind::None) {
+      seen.file = std::move(opened);
+      return seen;
+    }
+  }
+  if (checksContent_) seen.step = JudgeEntry(opened, finding);
+  return seen;
+}
+
+bool FolderWalk::ReadContainer(Inspection& seen) {
+  if (seen.container == ContainerKind::None) return true;
+  if (HandOverArchive(path_, seen.file, seen.container)) return true;
+  return archives_->Read(path_, seen.file, seen.container);
+}
+
+bool FolderWalk::ReadArchive(const ScanPath& path, const ReadableFile& file, ContainerKind kind) {
+  return archives_->Read(path, file, kind);
+}
+
+FolderWalk::ContentStep FolderWalk::JudgeEntry(ReadableFile& opened, ScanFinding& finding) {
   ContentChecker* checker = host_.ContentCheckFor(path_);
   if (checker == nullptr) return ContentStep::NotChecked;
-  ReadableFile opened = OpenEntry();
   const ContentKind kind = checker->Identify(opened, path_.native);
   if (kind == ContentKind::None) return ContentStep::Judged;
   // What the results store knows costs less here than handed to another thread.

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "ArchiveWalk.h"
 #include "ContentKind.h"
 #include "FileMasks.h"
 #include "FolderHandle.h"
@@ -27,6 +29,8 @@ struct WalkRules {
   // Enters links to folders below the starting folder (the starting folder is entered
   // whatever it is); when false they are passed over, neither entered nor examined as files.
   bool followLinks = true;
+  // What is read of the archives met, when the host reads them.
+  ArchiveLimits archives;
 };
 
 // Opens the folder a walk starts from. A folder that is there but cannot be opened is reported
@@ -51,6 +55,9 @@ class FolderWalk {
   // Walks a folder already opened and claimed; `fileSystem` is the device that
   // `rules.oneFileSystem` keeps to. One walk may walk several folders in turn.
   void WalkOpened(OpenedFolder folder, ScanPath path, uint64_t fileSystem);
+  // Reads the archive or torrent `file` at `path` as the walk reads those it meets; false when
+  // a stop came first.
+  bool ReadArchive(const ScanPath& path, const ReadableFile& file, ContainerKind kind);
 
  protected:
   // Whether the walk enters a folder met for the first time; by default each folder once.
@@ -70,6 +77,9 @@ class FolderWalk {
   // hands, to be judged and reported elsewhere; by default never.
   virtual bool HandOverContent(const ScanPath& file, ReadableFile& opened, ContentKind kind,
                                bool keywordHit);
+  // Takes the reading of the archive or torrent `file` (`opened`) off the walk's hands; by
+  // default never.
+  virtual bool HandOverArchive(const ScanPath& file, ReadableFile& opened, ContainerKind kind);
 
  private:
   struct Level {
@@ -92,15 +102,26 @@ class FolderWalk {
   const FolderHandle* HandleOf(size_t index);
   void KeepWithinBudget(size_t keep);
   enum class ContentStep { NotChecked, Judged, HandedOver };
+  // What opening the file being handled found: its content check, and when it is an archive or
+  // a torrent to read after its own steps, the file, open.
+  struct Inspection {
+    ContentStep step = ContentStep::NotChecked;
+    ContainerKind container = ContainerKind::None;
+    ReadableFile file;
+  };
 
   bool ExamineFile();
   bool CheckContent();
-  // The content check of the file being handled, its verdict put in `finding`.
-  ContentStep JudgeEntry(ScanFinding& finding);
+  // Opens the file being handled when the content check or the reading of archives needs it;
+  // the content check's verdict put in `finding`.
+  Inspection Inspect(ScanFinding& finding);
+  ContentStep JudgeEntry(ReadableFile& opened, ScanFinding& finding);
+  bool ReadContainer(Inspection& seen);
   ReadableFile OpenEntry();
 
   ScanHost& host_;
   const bool checksContent_;
+  const bool readsArchives_;
   FileMaskSet masks_;
   WalkRules rules_;
   uint64_t fileSystem_ = 0;
@@ -114,6 +135,7 @@ class FolderWalk {
   const char* entryName_ = nullptr;  // its name in its folder's listing
   std::u16string folded_;            // the text of path_ folded to Simplified Chinese
   FolderIdentitySet entered_;
+  std::unique_ptr<ArchiveWalk> archives_;  // when the host reads archives
 };
 
 }  // namespace quillane

@@ -19,7 +19,7 @@ void Abandon(WalkTask& task) {
   std::vector<WalkEvent> events;
   const auto* content = std::get_if<ContentJob>(&task.job);
   if (content && content->keyword)
-    events.push_back(walk_event::Found{{task.path, true, std::nullopt}, *content->keyword});
+    events.push_back(walk_event::Found{{task.path, true, std::nullopt, {}}, *content->keyword});
   task.Publish(events, true);
 }
 
@@ -157,6 +157,21 @@ class RecordingHost : public ScanHost {
       Record(walk_event::Found{finding, 0});
   }
   bool ChecksContent() const override { return content_ != nullptr; }
+  bool ReadsArchives() const override { return shared_.host.ReadsArchives(); }
+  void ArchiveRead(const ScanPath& archive) override {
+    Record(walk_event::ArchiveNote{archive, std::nullopt});
+  }
+  void ArchiveSkipped(const ScanPath& item, ArchiveSkip reason) override {
+    Record(walk_event::ArchiveNote{item, reason});
+  }
+  // An archive met while walking, to be read by another thread when one would take it.
+  bool HandOverArchive(const ScanPath& file, ReadableFile& opened, ContainerKind kind) {
+    if (!shared_.queue.TakesMoreContent()) return false;
+    auto task = std::make_unique<WalkTask>(file, ArchiveJob{std::move(opened), kind});
+    shared_.queue.Push(task.get());
+    Record(walk_event::Subtask{std::move(task)});
+    return true;
+  }
   ContentChecker* ContentCheckFor(const ScanPath&) override { return content_.get(); }
   // The file being handled, to be judged by another thread when one would take it.
   bool HandOver(const ScanPath& file, ReadableFile& opened, ContentKind kind, bool keywordHit) {
@@ -176,9 +191,9 @@ class RecordingHost : public ScanHost {
         content_->Judge(job.file, job.kind, [this] { return !StopRequested(); });
     // A keyword hit stays one when a stop cuts its content check short.
     if (job.keyword)
-      Record(walk_event::Found{{task.path, true, std::move(verdict)}, *job.keyword});
+      Record(walk_event::Found{{task.path, true, std::move(verdict), {}}, *job.keyword});
     else if (verdict)
-      Record(walk_event::Found{{task.path, false, std::move(verdict)}, 0});
+      Record(walk_event::Found{{task.path, false, std::move(verdict), {}}, 0});
   }
   void WaitAfterFile() override {}
   // A hit is recorded with its count, so that a stop can never come between the two.
@@ -236,6 +251,9 @@ class TaskWalk : public FolderWalk {
                        bool keywordHit) override {
     return host_.HandOver(file, opened, kind, keywordHit);
   }
+  bool HandOverArchive(const ScanPath& file, ReadableFile& opened, ContainerKind kind) override {
+    return host_.HandOverArchive(file, opened, kind);
+  }
   void Entered(const FolderIdentity& folder) override { host_.Record(walk_event::Entered{folder}); }
   void Left() override { host_.Record(walk_event::Left{}); }
   void NotListed(const ScanPath& folder, std::optional<FolderIdentity> firstMet,
@@ -256,6 +274,8 @@ void WalkTasks(Shared& shared, uint64_t fileSystem, size_t handleBudget) {
     host.StartTask(*task);
     if (auto* folder = std::get_if<FolderJob>(&task->job))
       walk.WalkOpened(std::move(folder->folder), task->path, fileSystem);
+    else if (auto* archive = std::get_if<ArchiveJob>(&task->job))
+      walk.ReadArchive(task->path, archive->file, archive->kind);
     else
       host.JudgeHandedOver(*task);
     host.FinishTask();
@@ -356,6 +376,11 @@ class Replay {
     } else if (auto* found = std::get_if<walk_event::Found>(&event)) {
       host_.ReportFound(found->finding, found->keyword);
       if (found->finding.keywordHit) host_.CountExaminedFiles(1);
+    } else if (auto* archive = std::get_if<walk_event::ArchiveNote>(&event)) {
+      if (archive->skipped)
+        host_.ArchiveSkipped(archive->item, *archive->skipped);
+      else
+        host_.ArchiveRead(archive->item);
     } else if (auto* unlisted = std::get_if<walk_event::NotListed>(&event)) {
       if (!unlisted->firstMet || met_.Insert(*unlisted->firstMet))
         host_.FolderNotListed(unlisted->folder, unlisted->error);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "ContentVerdict.h"
 #include "ScanPath.h"
@@ -10,11 +13,18 @@ namespace quillane {
 // What the walk found in one file, with every reason it may be listed for: its path's keyword
 // hit, and the content check's verdict where it judged the file (with the user's decision, when
 // the verdict's bytes were dismissed). The hosts decide nothing but how to show it.
+// A file inside an archive has for `file` the path it is shown and tested by: the archive's
+// path on disk, the system's separator and the entry's path (in each archive it is inside).
 struct ScanFinding {
   ScanPath file;
   bool keywordHit = false;
   std::optional<ContentVerdict> content;
+  // Inside an archive: the entry's path in each archive, '/'-separated, the outermost first.
+  std::vector<std::string> inner;
 };
+
+// The file on disk a finding is in: itself, or the archive that holds it.
+ScanPath FileOnDisk(const ScanFinding& finding);
 
 // How a finding is listed, by every host alike.
 enum class FindingListing {

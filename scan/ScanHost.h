@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "ArchiveFormat.h"
 #include "ScanFinding.h"
 #include "ScanPath.h"
 
@@ -38,6 +39,15 @@ class ScanHost {
   // when it is not to be (a stop).
   virtual bool ChecksContent() const { return false; }
   virtual ContentChecker* ContentCheckFor(const ScanPath& /*file*/) { return nullptr; }
+
+  // For hosts that read archives: every regular file whose first bytes make it an archive or a
+  // torrent is read, whatever its name, after its own steps; its entries take the steps of
+  // files. Each archive or torrent read to its end (at any depth) is told ArchiveRead; one
+  // passed over, whole or from where it broke off, and each entry whose contents are passed
+  // over, ArchiveSkipped, with why.
+  virtual bool ReadsArchives() const { return false; }
+  virtual void ArchiveRead(const ScanPath& /*archive*/) {}
+  virtual void ArchiveSkipped(const ScanPath& /*item*/, ArchiveSkip /*reason*/) {}
 };
 
 }  // namespace quillane

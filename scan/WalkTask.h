@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "ArchiveFormat.h"
 #include "ContentKind.h"
 #include "FolderHandle.h"
 #include "ReadableFile.h"
@@ -31,6 +32,11 @@ struct Found {
   ScanFinding finding;
   uint32_t keyword;  // of a keyword hit: list position of the first keyword it matched
 };
+// An archive or torrent read, or an archive or an entry's contents passed over.
+struct ArchiveNote {
+  ScanPath item;
+  std::optional<ArchiveSkip> skipped;
+};
 struct NotListed {
   ScanPath folder;
   std::optional<FolderIdentity> firstMet;  // set when met for the first time and not opened
@@ -48,9 +54,9 @@ struct Revisit {
 };
 }  // namespace walk_event
 
-using WalkEvent =
-    std::variant<walk_event::Entered, walk_event::Left, walk_event::Examined, walk_event::Found,
-                 walk_event::NotListed, walk_event::Subtask, walk_event::Revisit>;
+using WalkEvent = std::variant<walk_event::Entered, walk_event::Left, walk_event::Examined,
+                               walk_event::Found, walk_event::ArchiveNote, walk_event::NotListed,
+                               walk_event::Subtask, walk_event::Revisit>;
 
 // A subtree to walk on some thread.
 struct FolderJob {
@@ -64,14 +70,21 @@ struct ContentJob {
   std::optional<uint32_t> keyword;  // when the file is a keyword hit: the hit comes with it
 };
 
+// An archive or torrent to read on some thread, opened by the walk.
+struct ArchiveJob {
+  ReadableFile file;
+  ContainerKind kind;
+};
+
 // Work for some thread, on the file or folder at `path`, and the events of that work, handed
 // over as they come.
 struct WalkTask {
   WalkTask(ScanPath at, FolderJob folder) : path(std::move(at)), job(std::move(folder)) {}
   WalkTask(ScanPath at, ContentJob content) : path(std::move(at)), job(std::move(content)) {}
+  WalkTask(ScanPath at, ArchiveJob archive) : path(std::move(at)), job(std::move(archive)) {}
 
   ScanPath path;
-  std::variant<FolderJob, ContentJob> job;
+  std::variant<FolderJob, ContentJob, ArchiveJob> job;
 
   // Adds `events` (emptied) to what the reader can take; `finished`: nothing more will come.
   void Publish(std::vector<WalkEvent>& events, bool finished);

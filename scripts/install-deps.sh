@@ -14,7 +14,7 @@ packages=("$@")
   nlohmann-json3-dev libcli11-dev
   libeigen3-dev qemu-user
   libjpeg62-turbo-dev libpng-dev libgif-dev libwebp-dev
-  libheif-dev libseccomp-dev
+  libheif-dev libseccomp-dev libarchive-dev libarchive-tools
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   fonts-noto-cjk
   xvfb xauth

@@ -18,13 +18,19 @@ void WriteLine(OutputStream& out, const JsonObject& object) {
   out.EndLine();
 }
 
-JsonObject FileRecord(std::string_view type, const ScanPath& file) {
-  return JsonObject{{"type", type}, {"path", Utf16ToUtf8(file.text)}};
+// "path" is the file on disk; for a file inside an archive, "inner" is its path there: a text,
+// or for archives inside archives a list of them, the outermost first.
+JsonObject FileRecord(std::string_view type, const ScanFinding& found) {
+  JsonObject object{{"type", type}, {"path", Utf16ToUtf8(FileOnDisk(found).text)}};
+  if (found.inner.size() == 1) object["inner"] = found.inner.front();
+  if (found.inner.size() > 1) object["inner"] = found.inner;
+  return object;
 }
 
 // The raw bytes come last, where scripts that know only "path" never look.
-void WriteFileRecord(OutputStream& out, JsonObject& object, const ScanPath& file) {
-  if (!IsValidUtf8(file.native)) object["path_base64"] = EncodeBase64(file.native);
+void WriteFileRecord(OutputStream& out, JsonObject& object, const ScanFinding& found) {
+  const std::string native = FileOnDisk(found).native;
+  if (!IsValidUtf8(native)) object["path_base64"] = EncodeBase64(native);
   WriteLine(out, object);
 }
 
@@ -60,9 +66,9 @@ void AddVerdict(JsonObject& object, const ContentVerdict& verdict, bool namesNet
 
 }  // namespace
 
-void JsonHitWriter::Hit(const ScanPath& file, std::u16string_view keyword,
+void JsonHitWriter::Hit(const ScanFinding& found, std::u16string_view keyword,
                         const std::optional<ContentVerdict>& content) {
-  JsonObject object = FileRecord("hit", file);
+  JsonObject object = FileRecord("hit", found);
   if (content_) object["reason"] = "keyword";
   object["keyword"] = Utf16ToUtf8(keyword);
   if (content) {
@@ -70,28 +76,28 @@ void JsonHitWriter::Hit(const ScanPath& file, std::u16string_view keyword,
     AddVerdict(verdict, *content, namesNetwork_);
     object["content"] = verdict;
   }
-  WriteFileRecord(out_, object, file);
+  WriteFileRecord(out_, object, found);
 }
 
-void JsonHitWriter::ContentHit(const ScanPath& file, const ContentVerdict& verdict) {
-  JsonObject object = FileRecord("hit", file);
+void JsonHitWriter::ContentHit(const ScanFinding& found, const ContentVerdict& verdict) {
+  JsonObject object = FileRecord("hit", found);
   object["reason"] = "content";
   AddVerdict(object, verdict, namesNetwork_);
-  WriteFileRecord(out_, object, file);
+  WriteFileRecord(out_, object, found);
 }
 
-void JsonHitWriter::ContentChecked(const ScanPath& file, const ContentVerdict& verdict) {
+void JsonHitWriter::ContentChecked(const ScanFinding& found, const ContentVerdict& verdict) {
   if (!everyFileChecked_) return;
-  JsonObject object = FileRecord("checked", file);
+  JsonObject object = FileRecord("checked", found);
   AddVerdict(object, verdict, namesNetwork_);
-  WriteFileRecord(out_, object, file);
+  WriteFileRecord(out_, object, found);
 }
 
-void JsonHitWriter::ContentDismissed(const ScanPath& file, const ContentVerdict& verdict) {
+void JsonHitWriter::ContentDismissed(const ScanFinding& found, const ContentVerdict& verdict) {
   if (!everyFileChecked_) return;
-  JsonObject object = FileRecord("dismissed", file);
+  JsonObject object = FileRecord("dismissed", found);
   AddVerdict(object, verdict, namesNetwork_);
-  WriteFileRecord(out_, object, file);
+  WriteFileRecord(out_, object, found);
 }
 
 void JsonHitWriter::Summary(const ScanTotals& totals) {
@@ -112,6 +118,15 @@ void JsonHitWriter::Summary(const ScanTotals& totals) {
                          {"hits", content.hits}};
     // Only where some were, so that a scan without decisions writes what it always wrote.
     if (content.dismissed > 0) object["content"]["dismissed"] = content.dismissed;
+  }
+  if (totals.archives) {
+    const ArchiveTotals& archives = *totals.archives;
+    JsonObject reasons = JsonObject::object();
+    for (const ArchiveSkip reason : kArchiveSkipReasons)
+      reasons[std::string(ArchiveSkipName(reason))] = archives.Skipped(reason);
+    object["archives"] = {{"read", archives.read},
+                          {"skipped", archives.SkippedInAll()},
+                          {"skipped_by_reason", reasons}};
   }
   WriteLine(out_, object);
 }

@@ -25,11 +25,11 @@ class JsonHitWriter : public HitWriter {
         everyFileChecked_(everyFileChecked),
         namesNetwork_(namesNetwork) {}
 
-  void Hit(const ScanPath& file, std::u16string_view keyword,
+  void Hit(const ScanFinding& found, std::u16string_view keyword,
            const std::optional<ContentVerdict>& content) override;
-  void ContentHit(const ScanPath& file, const ContentVerdict& verdict) override;
-  void ContentChecked(const ScanPath& file, const ContentVerdict& verdict) override;
-  void ContentDismissed(const ScanPath& file, const ContentVerdict& verdict) override;
+  void ContentHit(const ScanFinding& found, const ContentVerdict& verdict) override;
+  void ContentChecked(const ScanFinding& found, const ContentVerdict& verdict) override;
+  void ContentDismissed(const ScanFinding& found, const ContentVerdict& verdict) override;
   void Summary(const ScanTotals& totals) override;
 
  private:

@@ -6,16 +6,16 @@
 
 namespace quillane {
 
-void PlainHitWriter::Hit(const ScanPath& file, std::u16string_view,
+void PlainHitWriter::Hit(const ScanFinding& found, std::u16string_view,
                          const std::optional<ContentVerdict>&) {
   out_.Write(kHitLinePrefix);
-  WritePath(file);
+  WritePath(found.file);
   out_.EndLine();
 }
 
-void PlainHitWriter::ContentHit(const ScanPath& file, const ContentVerdict& verdict) {
+void PlainHitWriter::ContentHit(const ScanFinding& found, const ContentVerdict& verdict) {
   out_.Write(kContentHitLinePrefix);
-  WritePath(file);
+  WritePath(found.file);
   out_.Write(ContentHitNote(verdict));
   out_.EndLine();
 }

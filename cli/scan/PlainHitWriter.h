@@ -14,9 +14,9 @@ class PlainHitWriter : public HitWriter {
   // `escape`: control characters in names shown escaped, for a terminal.
   PlainHitWriter(OutputStream& out, bool escape) : out_(out), escape_(escape) {}
 
-  void Hit(const ScanPath& file, std::u16string_view keyword,
+  void Hit(const ScanFinding& found, std::u16string_view keyword,
            const std::optional<ContentVerdict>& content) override;
-  void ContentHit(const ScanPath& file, const ContentVerdict& verdict) override;
+  void ContentHit(const ScanFinding& found, const ContentVerdict& verdict) override;
   void Summary(const ScanTotals&) override {}  // the status text goes to stderr
 
  private:

@@ -221,6 +221,8 @@ int Scan(const ScanOptions& options, const KeywordTexts& keywords) {
                           options.contentThreshold, std::move(setUp->results));
   }
 
+  if (options.archives) host.ReadArchives();
+
   WalkRules rules;
   rules.stopAtFolders = true;
   rules.oneFileSystem = options.oneFileSystem;

@@ -67,6 +67,24 @@ constexpr const char* kFooter =
     "  line break that leaves an empty piece, gives an empty keyword, which matches\n"
     "  every file; each such line gets a warning on stderr.\n"
     "\n"
+    "Archives / 压缩包 (--archives):\n"
+    "  Every file whose first bytes make it a zip (zip64 and encrypted ones too),\n"
+    "  7z, rar (4 and 5), tar, a compressed tar (gz, bz2, xz, zstd) or a torrent\n"
+    "  is read, whatever its name, and archives inside it down to 3 levels. Each\n"
+    "  entry the masks select by its name is an examined file whose path is the\n"
+    "  archive's path, the separator and the entry's path, tested like any path:\n"
+    "  \"发现可疑文件:/home/a/资料.zip/2013/电影.avi\". With --content the pictures\n"
+    "  and videos inside are checked too (up to 512 MiB each). Nothing is ever\n"
+    "  written to disk. An archive that unpacks to more than 100 times its size\n"
+    "  and 1 GiB, or holds more than 100,000 entries, is passed over as too_big;\n"
+    "  one whose names are encrypted, or that is truncated or corrupt, as\n"
+    "  encrypted or unreadable; an entry whose contents are encrypted as\n"
+    "  encrypted; an archive more than 3 levels deep as too_deep. With --json a\n"
+    "  hit inside an archive has \"path\" (the archive on disk) and \"inner\" (the\n"
+    "  entry's path; a list of them for archives inside archives), and the\n"
+    "  summary gets \"archives\" with \"read\" and \"skipped_by_reason\".\n"
+    "  压缩包 (及其中 3 层以内的压缩包) 和种子文件内的文件名按路径检查, 不解压到磁盘.\n"
+    "\n"
     "Content check / 内容识别 (--content):\n"
     "  Every file whose first bytes say JPEG, PNG, GIF, WebP, BMP, HEIC/HEIF or\n"
     "  AVIF, or a video (AVI, MP4/MOV, ASF/WMV, MPEG-PS/TS, RealMedia, Matroska,\n"
@@ -249,6 +267,11 @@ std::variant<ScanOptions, ExitCode> ParseScanOptions(int argc, char** argv) {
                "FOLDER that is a link is still entered\n"
                "不进入指向文件夹的链接 (命令行给出的文件夹除外)");
 #endif
+  app.add_flag("--archives", options.archives,
+               "Also read archives (zip, 7z, rar, tar, compressed tar)\n"
+               "and torrent files, whatever their names, and test the\n"
+               "names inside them as files (see below)\n"
+               "同时检查压缩包和种子文件内的文件名 (见下文)");
   auto* content = app.add_flag("--content", options.content,
                                "Also classify every picture and video, whatever its\n"
                                "name, and list those that look explicit (see below)\n"

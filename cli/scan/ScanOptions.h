@@ -20,6 +20,7 @@ struct ScanOptions {
   bool oneFileSystem = false;  // --one-file-system: stay on each folder's file system
   bool followLinks = true;     // not --no-follow
   size_t jobs = 1;             // --jobs: threads that walk
+  bool archives = false;       // --archives: the names (and contents) of archives and torrents
   bool content = false;        // --content: pictures and videos classified too
   bool contentAll = false;     // --content-all: a JSON record for every file checked
   float contentThreshold = kDefaultContentThreshold;

@@ -45,6 +45,21 @@ std::string ContentStatusText(const ContentTotals& content) {
          Counted(skipped, "file", "files") + " skipped" + SkipReasonsText(content) + ")\n";
 }
 
+// "读取压缩包3个 跳过1个 (archives: 3 read, 1 skipped: 1 encrypted)"
+std::string ArchiveStatusText(const ArchiveTotals& archives) {
+  std::string reasons;
+  for (const ArchiveSkip reason : kArchiveSkipReasons) {
+    if (archives.Skipped(reason) == 0) continue;
+    reasons += reasons.empty() ? ": " : ", ";
+    reasons +=
+        std::to_string(archives.Skipped(reason)) + ' ' + std::string(ArchiveSkipName(reason));
+  }
+  const uint64_t skipped = archives.SkippedInAll();
+  return "读取压缩包" + std::to_string(archives.read) + "个 跳过" + std::to_string(skipped) +
+         "个 (archives: " + std::to_string(archives.read) + " read, " + std::to_string(skipped) +
+         " skipped" + reasons + ")\n";
+}
+
 }  // namespace
 
 std::string SummaryText(const ScanTotals& totals) {
@@ -53,6 +68,7 @@ std::string SummaryText(const ScanTotals& totals) {
   text += '\n';
   if (totals.unreadableFolders > 0) text += UnlistedFoldersText(totals.unreadableFolders);
   if (totals.content) text += ContentStatusText(*totals.content);
+  if (totals.archives) text += ArchiveStatusText(*totals.archives);
   return text;
 }
 

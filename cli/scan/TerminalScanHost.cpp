@@ -48,19 +48,19 @@ void TerminalScanHost::ReportFound(const ScanFinding& finding, size_t keyword) {
     case FindingListing::KeywordHit:
       ++totals_.hits;
       progress_.MakeRoomForOutput();
-      writer_.Hit(finding.file, keywords_[keyword], finding.content);
+      writer_.Hit(finding, keywords_[keyword], finding.content);
       break;
     case FindingListing::ContentHit:
       ++totals_.content->hits;
       progress_.MakeRoomForOutput();
-      writer_.ContentHit(finding.file, *finding.content);
+      writer_.ContentHit(finding, *finding.content);
       break;
     case FindingListing::ContentDismissed:
       ++totals_.content->dismissed;
-      writer_.ContentDismissed(finding.file, *finding.content);
+      writer_.ContentDismissed(finding, *finding.content);
       return;
     case FindingListing::ContentChecked:
-      writer_.ContentChecked(finding.file, *finding.content);
+      writer_.ContentChecked(finding, *finding.content);
       return;
   }
   UpdateProgress(finding.file.text);

@@ -26,6 +26,9 @@ class TerminalScanHost : public ParallelWalkHost {
   void CheckContentWith(ContentModels models, DecoderSettings decoder, float threshold,
                         std::shared_ptr<ContentResults> results = nullptr);
 
+  // Reads archives and torrents as the walk meets them.
+  void ReadArchives() { totals_.archives.emplace(); }
+
   void ShowPath(std::u16string_view path) override;
   void ProcessMessages() override {}
   bool StopRequested() override;
@@ -44,6 +47,12 @@ class TerminalScanHost : public ParallelWalkHost {
   ContentChecker* ContentCheckFor(const ScanPath& file) override;
   std::unique_ptr<ContentChecker> MakeContentChecker() const override;
   void CountExaminedFiles(uint64_t files) override;
+  bool ReadsArchives() const override { return totals_.archives.has_value(); }
+  void ArchiveRead(const ScanPath&) override { ++totals_.archives->read; }
+  // Counted for the summary: an encrypted zip would otherwise fill stderr, one line an entry.
+  void ArchiveSkipped(const ScanPath&, ArchiveSkip reason) override {
+    ++totals_.archives->skipped[static_cast<size_t>(reason)];
+  }
   bool InterruptRequested() const override;
   // The stop signals are held from the walking threads: they must reach this thread, which
   // writes, and which a blocked write may hold.

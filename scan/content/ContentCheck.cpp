@@ -145,6 +145,13 @@ std::optional<ContentVerdict> ContentChecker::Judge(const ReadableFile& file, Co
   return verdict;
 }
 
+std::optional<ContentVerdict> ContentChecker::JudgeContained(
+    const ReadableFile& file, ContentKind kind, const std::function<bool()>& keepWaiting) {
+  std::optional<ContentVerdict> verdict = JudgeAnew(file, kind, keepWaiting);
+  if (verdict && results_) MarkDismissed(file, *verdict);
+  return verdict;
+}
+
 // The file's bytes are hashed only here, for the few that would be listed.
 void ContentChecker::MarkDismissed(const ReadableFile& file, ContentVerdict& verdict) {
   if (IsContentHit(verdict, threshold_)) verdict.dismissed = results_->Dismissed(file);

@@ -60,6 +60,12 @@ class ContentChecker {
   std::optional<ContentVerdict> Judge(const ReadableFile& file, ContentKind kind,
                                       const std::function<bool()>& keepWaiting);
 
+  // The verdict on `file`, which is no file on disk but contents unpacked from an archive: the
+  // kept results, which know files by their place, neither give nor keep it. Dismissed as
+  // Judge marks it.
+  std::optional<ContentVerdict> JudgeContained(const ReadableFile& file, ContentKind kind,
+                                               const std::function<bool()>& keepWaiting);
+
   // The verdict the kept results hold on `file` as `kind`, when they are kept and nothing has
   // changed: what Judge would take without judging.
   std::optional<ContentVerdict> Recall(const ReadableFile& file, ContentKind kind);
