@@ -27,12 +27,16 @@ target_link_libraries(quillane_libarchive INTERFACE
   ${prefix}/lib/libarchive.a ${prefix}/lib/libzstd.a ${prefix}/lib/liblzma.a
   ${prefix}/lib/libbz2.a ${prefix}/lib/libz.a bcrypt)
 
-# The licence texts of what is linked in, for the packages' notices.
+# The licence texts of what is linked in, for the packages' notices: each as the name it is
+# known by, its Debian source package and the text.
 set(QUILLANE_LIBARCHIVE_NOTICES
-  "libarchive:${QUILLANE_LIBARCHIVE_DIR}/notices/libarchive.txt"
-  "zlib:${QUILLANE_LIBARCHIVE_DIR}/notices/zlib.txt"
-  "bzip2:${QUILLANE_LIBARCHIVE_DIR}/notices/bzip2.txt"
-  "XZ Utils (liblzma):${QUILLANE_LIBARCHIVE_DIR}/notices/xz.txt"
-  "Zstandard (zstd):${QUILLANE_LIBARCHIVE_DIR}/notices/zstd.txt"
-  CACHE INTERNAL "The libraries linked in with libarchive, each as NAME:LICENCE-FILE")
+  "libarchive|libarchive|${QUILLANE_LIBARCHIVE_DIR}/notices/libarchive.txt"
+  "zlib|zlib|${QUILLANE_LIBARCHIVE_DIR}/notices/zlib.txt"
+  "bzip2 (libbzip2)|bzip2|${QUILLANE_LIBARCHIVE_DIR}/notices/bzip2.txt"
+  "XZ Utils (liblzma)|xz-utils|${QUILLANE_LIBARCHIVE_DIR}/notices/xz.txt"
+  "Zstandard (zstd)|libzstd|${QUILLANE_LIBARCHIVE_DIR}/notices/zstd.txt"
+  CACHE INTERNAL "The libraries linked in with libarchive: NAME|SOURCE-PACKAGE|LICENCE-FILE")
+file(STRINGS ${QUILLANE_LIBARCHIVE_DIR}/version QUILLANE_LIBARCHIVE_PINS LIMIT_COUNT 1)
+set(QUILLANE_LIBARCHIVE_PINS "${QUILLANE_LIBARCHIVE_PINS}"
+  CACHE INTERNAL "The Debian source packages libarchive and its libraries were built from")
 unset(prefix)

@@ -98,12 +98,12 @@ cp "$work/xz/liblzma.a" "$prefix/lib/"
 cp -r "$xz/src/liblzma/api/lzma.h" "$xz/src/liblzma/api/lzma" "$prefix/include/"
 cp "$xz/COPYING" "$out/notices/xz.txt"
 
-# zstd: its own Makefile's static library, for decompression only (libarchive writes nothing
-# here), without the old formats' decoders and without assembly.
+# zstd: its own Makefile's static library (compressing too: the tests make their archives with
+# libarchive's writer), without the dictionary builder, the old formats' decoders and assembly.
 zstd=$(source_tree libzstd)
 make -C "$zstd/lib" -j "$jobs" libzstd.a CC="${launcher:+$launcher }$cc" AR="$ar" \
-  TARGET_SYSTEM=Windows ZSTD_LIB_COMPRESSION=0 ZSTD_LIB_DICTBUILDER=0 ZSTD_LIB_DEPRECATED=0 \
-  ZSTD_LEGACY_SUPPORT=0 ZSTD_NO_ASM=1 CFLAGS="-O2" > "$work/zstd.build.log" ||
+  TARGET_SYSTEM=Windows ZSTD_LIB_DICTBUILDER=0 ZSTD_LIB_DEPRECATED=0 ZSTD_LEGACY_SUPPORT=0 \
+  ZSTD_NO_ASM=1 CFLAGS="-O2" > "$work/zstd.build.log" ||
   { cat "$work/zstd.build.log" >&2; exit 1; }
 cp "$zstd/lib/libzstd.a" "$prefix/lib/"
 cp "$zstd/lib/zstd.h" "$zstd/lib/zstd_errors.h" "$prefix/include/"
@@ -127,8 +127,11 @@ cmake_build "$libarchive" "$work/libarchive" archive_static \
   -DENABLE_XATTR=OFF -DENABLE_TAR=OFF -DENABLE_CPIO=OFF -DENABLE_CAT=OFF -DENABLE_TEST=OFF \
   -DENABLE_INSTALL=OFF -DENABLE_WERROR=OFF -DCMAKE_DISABLE_FIND_PACKAGE_PkgConfig=ON \
   -DZLIB_WINAPI_EXITCODE=1 -DZLIB_WINAPI_EXITCODE__TRYRUN_OUTPUT=
-grep -q '^#define HAVE_BCRYPT_H 1' "$work/libarchive/config.h" ||
-  { echo "libarchive was configured without CNG" >&2; exit 1; }
+# What it must have found, or it would quietly read (or write) less.
+for have in BCRYPT_H LIBZ LIBBZ2 LIBLZMA LIBZSTD LIBZSTD_COMPRESSOR; do
+  grep -q "^#define HAVE_$have 1" "$work/libarchive/config.h" ||
+    { echo "libarchive was configured without HAVE_$have" >&2; exit 1; }
+done
 cp "$work/libarchive/libarchive/libarchive_static.a" "$prefix/lib/libarchive.a"
 cp "$libarchive/libarchive/archive.h" "$libarchive/libarchive/archive_entry.h" "$prefix/include/"
 cp "$libarchive/COPYING" "$out/notices/libarchive.txt"
