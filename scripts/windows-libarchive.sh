@@ -85,9 +85,9 @@ cmake_build() {
   shift 3
   cmake -S "$source" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$work/toolchain.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
-    -DCMAKE_C_COMPILER_LAUNCHER="$launcher" -DBUILD_SHARED_LIBS=OFF "$@" > "$build.configure.log" ||
+    -DCMAKE_C_COMPILER_LAUNCHER="$launcher" -DBUILD_SHARED_LIBS=OFF "$@" > "$build.configure.log" 2>&1 ||
     { cat "$build.configure.log" >&2; return 1; }
-  cmake --build "$build" -j "$jobs" --target "$target" > "$build.build.log" ||
+  cmake --build "$build" -j "$jobs" --target "$target" > "$build.build.log" 2>&1 ||
     { cat "$build.build.log" >&2; return 1; }
 }
 
@@ -125,8 +125,8 @@ cmake_build "$libarchive" "$work/libarchive" archive_static \
   -DENABLE_LZ4=OFF -DENABLE_LZO=OFF -DENABLE_LIBXML2=OFF -DENABLE_EXPAT=OFF \
   -DENABLE_PCREPOSIX=OFF -DENABLE_LIBGCC=OFF -DENABLE_ICONV=OFF -DENABLE_ACL=OFF \
   -DENABLE_XATTR=OFF -DENABLE_TAR=OFF -DENABLE_CPIO=OFF -DENABLE_CAT=OFF -DENABLE_TEST=OFF \
-  -DENABLE_INSTALL=OFF -DENABLE_WERROR=OFF -DCMAKE_DISABLE_FIND_PACKAGE_PkgConfig=ON \
-  -DZLIB_WINAPI_EXITCODE=1 -DZLIB_WINAPI_EXITCODE__TRYRUN_OUTPUT=
+  -DENABLE_INSTALL=OFF -DENABLE_WERROR=OFF -DZLIB_WINAPI_EXITCODE=1 \
+  -DZLIB_WINAPI_EXITCODE__TRYRUN_OUTPUT=
 # What it must have found, or it would quietly read (or write) less.
 for have in BCRYPT_H LIBZ LIBBZ2 LIBLZMA LIBZSTD LIBZSTD_COMPRESSOR; do
   grep -q "^#define HAVE_$have 1" "$work/libarchive/config.h" ||

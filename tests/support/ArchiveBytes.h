@@ -3,7 +3,9 @@
 #include <archive.h>
 #include <archive_entry.h>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <locale.h>
 #endif
 
@@ -55,8 +57,22 @@ inline std::string Make(int format, int filter, const std::vector<Entry>& entrie
     archive_entry* entry = archive_entry_new();
     // UTF-8 paths as such, whatever the locale; other bytes as they are (a zip then keeps them
     // without its UTF-8 mark, as the Windows shell's zips do).
+#ifdef _WIN32
+    // libarchive on Windows turns a UTF-8 name into UTF-16 through the code page, which holds
+    // few of the names: it is given the UTF-16 itself.
+    const int length =
+        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, item.path.c_str(), -1, nullptr, 0);
+    if (length > 0) {
+      std::wstring wide(static_cast<size_t>(length), L'\0');
+      MultiByteToWideChar(CP_UTF8, 0, item.path.c_str(), -1, wide.data(), length);
+      archive_entry_copy_pathname_w(entry, wide.c_str());
+    } else {
+      archive_entry_copy_pathname(entry, item.path.c_str());
+    }
+#else
     if (!archive_entry_update_pathname_utf8(entry, item.path.c_str()))
       archive_entry_copy_pathname(entry, item.path.c_str());
+#endif
     const bool folder = !item.path.empty() && item.path.back() == '/';
     archive_entry_set_filetype(entry, folder ? AE_IFDIR : AE_IFREG);
     archive_entry_set_perm(entry, folder ? 0755 : 0644);
