@@ -60,8 +60,10 @@ void SupportFormats(archive* reader, ContainerKind kind) {
   archive_read_support_filter_zstd(reader);
   archive_read_support_format_tar(reader);
   if (kind == ContainerKind::CompressedStream) {
-    // A compressed stream that holds no tar is one compressed file.
+    // A compressed stream that holds no tar is one compressed file; one that holds nothing
+    // (gzip keeps empty files too) holds no entry.
     archive_read_support_format_raw(reader);
+    archive_read_support_format_empty(reader);
     return;
   }
   archive_read_support_format_zip(reader);
@@ -193,6 +195,13 @@ long long ArchiveReader::Read(uint8_t* buffer, size_t size) {
     return -1;
   }
   return count;
+}
+
+bool ArchiveReader::PassingOverUnpacks() const {
+  if (state_->failed) return false;
+  const int format = archive_format(state_->reader) & ARCHIVE_FORMAT_BASE_MASK;
+  const bool seeks = format == ARCHIVE_FORMAT_ZIP || format == ARCHIVE_FORMAT_TAR;
+  return !seeks || archive_filter_count(state_->reader) > 1;
 }
 
 bool ArchiveReader::SingleStream() const {

@@ -95,6 +95,7 @@ ArchiveWalk::ArchiveWalk(ScanHost& host, const FileMaskSet& masks, ArchiveLimits
 
 bool ArchiveWalk::Read(const ScanPath& path, const ReadableFile& file, ContainerKind kind) {
   checker_ = host_.ChecksContent() ? host_.ContentCheckFor(path) : nullptr;
+  archive_ = &file;
   budget_ = std::max(SaturatingProduct(file.Size(), limits_.ratio), limits_.leastBudget);
   unpacked_ = 0;
   entries_ = 0;
@@ -227,7 +228,9 @@ ArchiveWalk::Outcome ArchiveWalk::ReadEntry(ArchiveReader& reader, const Archive
         if (contents.OpenError() != 0) {
           verdict->status = ContentStatus::Unreadable;
         } else {
-          verdict = checker_->JudgeContained(contents, kind, [this] {
+          std::string key;
+          for (size_t i = 0; i < inner_.size(); ++i) (i == 0 ? key : key += '\0') += inner_[i];
+          verdict = checker_->JudgeContained(contents, kind, *archive_, key, [this] {
             host_.ProcessMessages();
             return !host_.StopRequested();
           });
@@ -259,9 +262,17 @@ ArchiveWalk::Outcome ArchiveWalk::ReadEntry(ArchiveReader& reader, const Archive
       }
     }
   }
-  // What is left of the entry is passed over; the bytes it declares count as unpacked, as
-  // passing over them may mean unpacking them.
-  if (entry.size && *entry.size > taken && !Counted(*entry.size - taken)) return Outcome::TooBig;
+  // What is left of the entry is passed over. Where that means unpacking it, it is unpacked
+  // here, piece by piece, so that a stop or the budget ends it; elsewhere the bytes it declares
+  // count as unpacked, so that a bomb is left before its first byte.
+  if (fill == Fill::Done && !whole && reader.PassingOverUnpacks()) {
+    fill =
+        unpack(std::numeric_limits<uint64_t>::max(), [](std::span<const uint8_t>) { return true; });
+    if (fill == Fill::Stopped) return Outcome::Stopped;
+    if (fill == Fill::TooBig) return Outcome::TooBig;
+  } else if (entry.size && *entry.size > taken && !Counted(*entry.size - taken)) {
+    return Outcome::TooBig;
+  }
 
   if (!Examine(examined, std::move(verdict))) return Outcome::Stopped;
   if (container == ContainerKind::None) return Outcome::Done;
