@@ -2,11 +2,10 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <locale.h>
 
 #ifdef _WIN32
 #include <windows.h>
-#else
-#include <locale.h>
 #endif
 
 #include <stdexcept>
@@ -27,7 +26,21 @@ struct Entry {
 // with a `passphrase`, say).
 inline std::string Make(int format, int filter, const std::vector<Entry>& entries,
                         const char* options = nullptr, const char* passphrase = nullptr) {
-#ifndef _WIN32
+#ifdef _WIN32
+  // libarchive writes names through the C runtime's character set too (a tar's header fails
+  // without it): code page 936, which holds the tests' names, on this thread only.
+  const int perThread = _configthreadlocale(_ENABLE_PER_THREAD_LOCALE);
+  const std::string previous = setlocale(LC_CTYPE, nullptr);
+  setlocale(LC_CTYPE, ".936");
+  struct Restore {
+    std::string locale;
+    int perThread;
+    ~Restore() {
+      setlocale(LC_CTYPE, locale.c_str());
+      _configthreadlocale(perThread);
+    }
+  } restore{previous, perThread};
+#else
   // libarchive writes names through the thread's character set: UTF-8 here.
   static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
   const locale_t previous = uselocale(utf8);
