@@ -8,10 +8,12 @@
 # all handed to apt with -o options: the system's apt configuration is not changed.
 
 debian_source() {
-  local work=$1 dest=$2 list
+  local work dest list
+  # Absolute, as apt reads its -o paths from its own folder and the fetch runs in DEST.
+  work=$(mkdir -p "$1" && cd "$1" && pwd)
+  dest=$(mkdir -p "$2" && cd "$2" && pwd)
   shift 2
-  mkdir -p "$work/apt/sources.list.d" "$work/apt/lists/partial" "$work/apt/cache/archives/partial" \
-    "$dest"
+  mkdir -p "$work/apt/sources.list.d" "$work/apt/lists/partial" "$work/apt/cache/archives/partial"
   : > "$work/apt/sources.list"
   : > "$work/apt/sources.list.d/machine.list"
 

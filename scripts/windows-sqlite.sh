@@ -14,6 +14,7 @@ out=$1
 if [[ -f $out/sqlite3.c && -f $out/sqlite3.h && $(cat "$out/version" 2>/dev/null) == "$VERSION" ]]; then
   exit 0
 fi
+out=$(mkdir -p "$out" && cd "$out" && pwd)
 work=$out/work
 rm -rf "$work"
 # shellcheck source=scripts/debian-source.sh
