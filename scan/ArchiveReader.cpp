@@ -47,6 +47,8 @@ std::string EntryPath(archive_entry* entry) {
   if (const wchar_t* wide = archive_entry_pathname_w(entry))
     return Utf16ToUtf8(
         std::u16string_view(reinterpret_cast<const char16_t*>(wide), std::wcslen(wide)));
+  // rar 5 keeps its names in UTF-8, which libarchive gives as they are.
+  if (const char* utf8 = archive_entry_pathname_utf8(entry)) return utf8;
 #endif
   const char* bytes = archive_entry_pathname(entry);
   return bytes ? ArchiveNameAsUtf8(bytes) : std::string();

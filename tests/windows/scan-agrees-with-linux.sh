@@ -119,9 +119,11 @@ central = struct.pack('<IHHHHHHIIIHHHHHII', 0x02014b50, 20, 20, 0, 0, 0, 0, 0, 0
 end = struct.pack('<IHHHHIIH', 0x06054b50, 0, 0, 1, 1, len(central), len(local), 0)
 open(sys.argv[1], 'wb').write(local + central + end)
 PYTHON
-compare sorted --keywords keywords.txt --archives archives
+# One keyword, so that only the films inside are hits: a*b would meet "archives/b.7z/a.txt".
+printf '%s\n' '电影' >archive-keywords.txt
+compare sorted --keywords archive-keywords.txt --archives archives
 # JSON: the paths on disk take Windows' separator, the entries' paths keep their own.
-"$linux" --no-progress --keywords keywords.txt --archives --json archives >linux.out 2>/dev/null ||
+"$linux" --no-progress --keywords archive-keywords.txt --archives --json archives >linux.out 2>/dev/null ||
   true
 python3 - linux.out <<'PYTHON'
 import json, sys
@@ -133,8 +135,8 @@ with open(sys.argv[1], 'w', encoding='utf-8') as out:
     for record in sorted(lines[:-1], key=json.dumps) + lines[-1:]:
         out.write(json.dumps(record, ensure_ascii=False, separators=(',', ':')) + '\n')
 PYTHON
-"$wine_run" "$prefix" "$windows" --no-progress --keywords keywords.txt --archives --json \
-  archives >windows.out 2>/dev/null || true
+"$wine_run" "$prefix" "$windows" --no-progress --keywords archive-keywords.txt --archives \
+  --json archives >windows.out 2>/dev/null || true
 python3 - windows.out <<'PYTHON'
 import json, sys
 lines = [json.loads(line) for line in open(sys.argv[1], encoding='utf-8')]
