@@ -28,7 +28,7 @@ FolderWalk::FolderWalk(ScanHost& host, std::u16string_view masks, WalkRules rule
       masks_(masks),
       rules_(rules),
       handleBudget_(handleBudget) {
-  if (readsArchives_) archives_ = std::make_unique<ArchiveWalk>(host_, masks_);
+  if (readsArchives_) archives_ = std::make_unique<ArchiveWalk>(host_, masks_, rules_.archives);
 }
 
 OpenedFolder OpenWalkRoot(ScanHost& host, const ScanPath& path) {

@@ -29,6 +29,8 @@ struct WalkRules {
   // Enters links to folders below the starting folder (the starting folder is entered
   // whatever it is); when false they are passed over, neither entered nor examined as files.
   bool followLinks = true;
+  // What is read of the archives met, when the host reads them.
+  ArchiveLimits archives;
 };
 
 // Opens the folder a walk starts from. A folder that is there but cannot be opened is reported
