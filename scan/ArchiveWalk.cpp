@@ -95,6 +95,7 @@ ArchiveWalk::ArchiveWalk(ScanHost& host, const FileMaskSet& masks, ArchiveLimits
 
 bool ArchiveWalk::Read(const ScanPath& path, const ReadableFile& file, ContainerKind kind) {
   checker_ = host_.ChecksContent() ? host_.ContentCheckFor(path) : nullptr;
+  archive_ = &file;
   budget_ = std::max(SaturatingProduct(file.Size(), limits_.ratio), limits_.leastBudget);
   unpacked_ = 0;
   entries_ = 0;
@@ -227,7 +228,9 @@ ArchiveWalk::Outcome ArchiveWalk::ReadEntry(ArchiveReader& reader, const Archive
         if (contents.OpenError() != 0) {
           verdict->status = ContentStatus::Unreadable;
         } else {
-          verdict = checker_->JudgeContained(contents, kind, [this] {
+          std::string key;
+          for (size_t i = 0; i < inner_.size(); ++i) (i == 0 ? key : key += '\0') += inner_[i];
+          verdict = checker_->JudgeContained(contents, kind, *archive_, key, [this] {
             host_.ProcessMessages();
             return !host_.StopRequested();
           });

@@ -66,6 +66,7 @@ class ArchiveWalk {
   const FileMaskSet& masks_;
   const ArchiveLimits limits_;
   ContentChecker* checker_ = nullptr;
+  const ReadableFile* archive_ = nullptr;  // on disk: verdicts are kept by its identity
   uint64_t budget_ = 0;             // of unpacked bytes, for the archive on disk and all inside it
   uint64_t unpacked_ = 0;           // so far
   uint64_t entries_ = 0;            // so far, at every level

@@ -30,6 +30,14 @@ constexpr const char* kSchema =
     " kind INTEGER NOT NULL, status INTEGER NOT NULL, network INTEGER NOT NULL,"
     " scores BLOB, screen BLOB, frame_seconds REAL, frame_index INTEGER,"
     " PRIMARY KEY (device, inode, model, preprocessing, frames)) WITHOUT ROWID;"
+    // The same for entries of archives, keyed by the archive and the entry's path in it.
+    "CREATE TABLE IF NOT EXISTS entry_cache ("
+    " device INTEGER NOT NULL, inode INTEGER NOT NULL, entry BLOB NOT NULL, model TEXT NOT NULL,"
+    " preprocessing INTEGER NOT NULL, frames INTEGER NOT NULL,"
+    " size INTEGER NOT NULL, modified_ns INTEGER NOT NULL,"
+    " kind INTEGER NOT NULL, status INTEGER NOT NULL, network INTEGER NOT NULL,"
+    " scores BLOB, screen BLOB, frame_seconds REAL, frame_index INTEGER,"
+    " PRIMARY KEY (device, inode, entry, model, preprocessing, frames)) WITHOUT ROWID;"
     "CREATE TABLE IF NOT EXISTS decisions ("
     " sha256 TEXT PRIMARY KEY NOT NULL, path BLOB NOT NULL, decided_at INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS loaded_models (model TEXT PRIMARY KEY NOT NULL) WITHOUT ROWID;";
@@ -156,6 +164,8 @@ ResultsStore::~ResultsStore() {
   Flush();
   sqlite3_finalize(recall_);
   sqlite3_finalize(remember_);
+  sqlite3_finalize(recallEntry_);
+  sqlite3_finalize(rememberEntry_);
   sqlite3_finalize(dismissed_);
   sqlite3_finalize(knowsModels_);
   sqlite3_close(db_);
@@ -187,6 +197,7 @@ bool ResultsStore::Prepare(std::string& problem) {
     problem = Message(db_);
     return false;
   };
+  // The two tables have the same columns in the same places: an entry's path is bound last.
   return prepare(
              "SELECT size, modified_ns, kind, status, network, scores, screen, frame_seconds,"
              " frame_index FROM content_cache WHERE device = ?1 AND inode = ?2 AND model = ?3"
@@ -197,28 +208,42 @@ bool ResultsStore::Prepare(std::string& problem) {
              " size, modified_ns, kind, status, network, scores, screen, frame_seconds,"
              " frame_index) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)",
              remember_) &&
+         prepare(
+             "SELECT size, modified_ns, kind, status, network, scores, screen, frame_seconds,"
+             " frame_index FROM entry_cache WHERE device = ?1 AND inode = ?2 AND model = ?3"
+             " AND preprocessing = ?4 AND frames = ?5 AND entry = ?6",
+             recallEntry_) &&
+         prepare(
+             "INSERT OR REPLACE INTO entry_cache (device, inode, model, preprocessing, frames,"
+             " size, modified_ns, kind, status, network, scores, screen, frame_seconds,"
+             " frame_index, entry) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13,"
+             " ?14, ?15)",
+             rememberEntry_) &&
          prepare("SELECT 1 FROM decisions WHERE sha256 = ?1", dismissed_) &&
          prepare("SELECT 1 FROM loaded_models WHERE model = ?1", knowsModels_);
 }
 
 std::optional<ContentVerdict> ResultsStore::Recall(const ContentCacheKey& key,
-                                                   const FileStamp& stamp, ContentKind kind) {
+                                                   const FileStamp& stamp, ContentKind kind,
+                                                   std::string_view entry) {
   std::lock_guard lock(mutex_);
   KeepReading();
-  const Reset reset{recall_};
-  sqlite3_bind_int64(recall_, 1, Signed(stamp.device));
-  sqlite3_bind_int64(recall_, 2, Signed(stamp.inode));
-  sqlite3_bind_text(recall_, 3, key.model.data(), static_cast<int>(key.model.size()),
-                    SQLITE_STATIC);
-  sqlite3_bind_int(recall_, 4, key.preprocessing);
-  sqlite3_bind_int(recall_, 5, key.frames);
-  if (sqlite3_step(recall_) != SQLITE_ROW) return std::nullopt;
-  if (sqlite3_column_int64(recall_, 0) != Signed(stamp.size) ||
-      sqlite3_column_int64(recall_, 1) != stamp.modifiedNanoseconds ||
-      sqlite3_column_int(recall_, 2) != static_cast<int>(kind))
+  sqlite3_stmt* recall = entry.empty() ? recall_ : recallEntry_;
+  const Reset reset{recall};
+  if (!entry.empty())
+    sqlite3_bind_blob(recall, 6, entry.data(), static_cast<int>(entry.size()), SQLITE_STATIC);
+  sqlite3_bind_int64(recall, 1, Signed(stamp.device));
+  sqlite3_bind_int64(recall, 2, Signed(stamp.inode));
+  sqlite3_bind_text(recall, 3, key.model.data(), static_cast<int>(key.model.size()), SQLITE_STATIC);
+  sqlite3_bind_int(recall, 4, key.preprocessing);
+  sqlite3_bind_int(recall, 5, key.frames);
+  if (sqlite3_step(recall) != SQLITE_ROW) return std::nullopt;
+  if (sqlite3_column_int64(recall, 0) != Signed(stamp.size) ||
+      sqlite3_column_int64(recall, 1) != stamp.modifiedNanoseconds ||
+      sqlite3_column_int(recall, 2) != static_cast<int>(kind))
     return std::nullopt;
-  const int status = sqlite3_column_int(recall_, 3);
-  const int network = sqlite3_column_int(recall_, 4);
+  const int status = sqlite3_column_int(recall, 3);
+  const int network = sqlite3_column_int(recall, 4);
   if (status < 0 || status >= static_cast<int>(kContentStatusCount) || network < 0 || network > 1)
     return std::nullopt;
   ContentVerdict verdict;
@@ -226,24 +251,24 @@ std::optional<ContentVerdict> ResultsStore::Recall(const ContentCacheKey& key,
   verdict.status = static_cast<ContentStatus>(status);
   verdict.network = static_cast<ContentNetwork>(network);
   if (verdict.status == ContentStatus::Checked) {
-    const std::optional<ContentScores> scores = ColumnScores(recall_, 5);
+    const std::optional<ContentScores> scores = ColumnScores(recall, 5);
     if (!scores) return std::nullopt;
     verdict.scores = *scores;
-    verdict.screen = ColumnScores(recall_, 6);
+    verdict.screen = ColumnScores(recall, 6);
   }
   FramePosition frame;
-  if (sqlite3_column_type(recall_, 7) != SQLITE_NULL)
-    frame.seconds = sqlite3_column_double(recall_, 7);
-  if (sqlite3_column_type(recall_, 8) != SQLITE_NULL)
-    frame.index = static_cast<uint32_t>(sqlite3_column_int64(recall_, 8));
+  if (sqlite3_column_type(recall, 7) != SQLITE_NULL)
+    frame.seconds = sqlite3_column_double(recall, 7);
+  if (sqlite3_column_type(recall, 8) != SQLITE_NULL)
+    frame.index = static_cast<uint32_t>(sqlite3_column_int64(recall, 8));
   if (frame.seconds || frame.index) verdict.frame = frame;
   return verdict;
 }
 
 void ResultsStore::Remember(const ContentCacheKey& key, const FileStamp& stamp,
-                            const ContentVerdict& verdict) {
+                            const ContentVerdict& verdict, std::string_view entry) {
   std::lock_guard lock(mutex_);
-  pending_.push_back({key, stamp, verdict});
+  pending_.push_back({key, stamp, verdict, std::string(entry)});
   if (pending_.size() >= kCacheBatch) WritePending();
 }
 
@@ -260,26 +285,30 @@ bool ResultsStore::WritePending() {
   bool written = Execute(db_, "BEGIN IMMEDIATE", problem);
   for (size_t i = 0; written && i < pending_.size(); ++i) {
     const Pending& row = pending_[i];
-    const Reset reset{remember_};
-    sqlite3_bind_int64(remember_, 1, Signed(row.stamp.device));
-    sqlite3_bind_int64(remember_, 2, Signed(row.stamp.inode));
-    sqlite3_bind_text(remember_, 3, row.key.model.data(), static_cast<int>(row.key.model.size()),
+    sqlite3_stmt* remember = row.entry.empty() ? remember_ : rememberEntry_;
+    const Reset reset{remember};
+    if (!row.entry.empty())
+      sqlite3_bind_blob(remember, 15, row.entry.data(), static_cast<int>(row.entry.size()),
+                        SQLITE_STATIC);
+    sqlite3_bind_int64(remember, 1, Signed(row.stamp.device));
+    sqlite3_bind_int64(remember, 2, Signed(row.stamp.inode));
+    sqlite3_bind_text(remember, 3, row.key.model.data(), static_cast<int>(row.key.model.size()),
                       SQLITE_STATIC);
-    sqlite3_bind_int(remember_, 4, row.key.preprocessing);
-    sqlite3_bind_int(remember_, 5, row.key.frames);
-    sqlite3_bind_int64(remember_, 6, Signed(row.stamp.size));
-    sqlite3_bind_int64(remember_, 7, row.stamp.modifiedNanoseconds);
-    sqlite3_bind_int(remember_, 8, static_cast<int>(row.verdict.kind));
-    sqlite3_bind_int(remember_, 9, static_cast<int>(row.verdict.status));
-    sqlite3_bind_int(remember_, 10, static_cast<int>(row.verdict.network));
+    sqlite3_bind_int(remember, 4, row.key.preprocessing);
+    sqlite3_bind_int(remember, 5, row.key.frames);
+    sqlite3_bind_int64(remember, 6, Signed(row.stamp.size));
+    sqlite3_bind_int64(remember, 7, row.stamp.modifiedNanoseconds);
+    sqlite3_bind_int(remember, 8, static_cast<int>(row.verdict.kind));
+    sqlite3_bind_int(remember, 9, static_cast<int>(row.verdict.status));
+    sqlite3_bind_int(remember, 10, static_cast<int>(row.verdict.network));
     const bool checked = row.verdict.status == ContentStatus::Checked;
-    BindScores(remember_, 11, checked ? std::optional(row.verdict.scores) : std::nullopt);
-    BindScores(remember_, 12, checked ? row.verdict.screen : std::nullopt);
+    BindScores(remember, 11, checked ? std::optional(row.verdict.scores) : std::nullopt);
+    BindScores(remember, 12, checked ? row.verdict.screen : std::nullopt);
     if (row.verdict.frame && row.verdict.frame->seconds)
-      sqlite3_bind_double(remember_, 13, *row.verdict.frame->seconds);
+      sqlite3_bind_double(remember, 13, *row.verdict.frame->seconds);
     if (row.verdict.frame && row.verdict.frame->index)
-      sqlite3_bind_int64(remember_, 14, *row.verdict.frame->index);
-    if (sqlite3_step(remember_) != SQLITE_DONE) {
+      sqlite3_bind_int64(remember, 14, *row.verdict.frame->index);
+    if (sqlite3_step(remember) != SQLITE_DONE) {
       problem = Message(db_);
       written = false;
     }

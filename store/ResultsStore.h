@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ContentResults.h"
@@ -19,7 +20,8 @@ struct sqlite3_stmt;
 namespace quillane {
 
 // The version of the store's tables this build reads and writes (SQLite's user_version).
-inline constexpr int kResultsStoreVersion = 1;
+// 2 added the verdicts on entries of archives.
+inline constexpr int kResultsStoreVersion = 2;
 
 // The version of the way pictures become the network's input: a cached verdict made another
 // way is judged anew.
@@ -65,10 +67,12 @@ class ResultsStore {
   const std::string& Path() const { return path_; }
 
   // The cache. Verdicts are written in batches, each one transaction; a batch that cannot be
-  // written (a full disk) is dropped with a warning, never a decision.
+  // written (a full disk) is dropped with a warning, never a decision. With an `entry`, the
+  // verdict is on that entry of the archive of `stamp`.
   std::optional<ContentVerdict> Recall(const ContentCacheKey& key, const FileStamp& stamp,
-                                       ContentKind kind);
-  void Remember(const ContentCacheKey& key, const FileStamp& stamp, const ContentVerdict& verdict);
+                                       ContentKind kind, std::string_view entry = {});
+  void Remember(const ContentCacheKey& key, const FileStamp& stamp, const ContentVerdict& verdict,
+                std::string_view entry = {});
   // Writes the verdicts still pending; false (and a warning on stderr) when they were lost.
   bool Flush();
 
@@ -95,6 +99,7 @@ class ResultsStore {
     ContentCacheKey key;
     FileStamp stamp;
     ContentVerdict verdict;
+    std::string entry;
   };
 
   std::mutex mutex_;
@@ -103,6 +108,8 @@ class ResultsStore {
   Warning warn_;
   sqlite3_stmt* recall_ = nullptr;
   sqlite3_stmt* remember_ = nullptr;
+  sqlite3_stmt* recallEntry_ = nullptr;
+  sqlite3_stmt* rememberEntry_ = nullptr;
   sqlite3_stmt* dismissed_ = nullptr;
   sqlite3_stmt* knowsModels_ = nullptr;
   std::vector<Pending> pending_;
@@ -116,11 +123,13 @@ class StoredContentResults : public ContentResults {
   StoredContentResults(std::shared_ptr<ResultsStore> store, ContentCacheKey key)
       : store_(std::move(store)), key_(std::move(key)) {}
 
-  std::optional<ContentVerdict> Recall(const FileStamp& stamp, ContentKind kind) override {
-    return store_->Recall(key_, stamp, kind);
+  std::optional<ContentVerdict> Recall(const FileStamp& stamp, std::string_view entry,
+                                       ContentKind kind) override {
+    return store_->Recall(key_, stamp, kind, entry);
   }
-  void Remember(const FileStamp& stamp, const ContentVerdict& verdict) override {
-    store_->Remember(key_, stamp, verdict);
+  void Remember(const FileStamp& stamp, std::string_view entry,
+                const ContentVerdict& verdict) override {
+    store_->Remember(key_, stamp, verdict, entry);
   }
   bool Dismissed(const ReadableFile& file) override;
 

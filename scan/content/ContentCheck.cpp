@@ -130,25 +130,37 @@ bool HasIdentity(const ReadableFile& file) {
 
 std::optional<ContentVerdict> ContentChecker::Recall(const ReadableFile& file, ContentKind kind) {
   if (!results_ || !HasIdentity(file)) return std::nullopt;
-  std::optional<ContentVerdict> verdict = results_->Recall(file.Stamp(), kind);
+  std::optional<ContentVerdict> verdict = results_->Recall(file.Stamp(), {}, kind);
   if (verdict) MarkDismissed(file, *verdict);
   return verdict;
 }
 
 std::optional<ContentVerdict> ContentChecker::Judge(const ReadableFile& file, ContentKind kind,
                                                     const std::function<bool()>& keepWaiting) {
-  if (std::optional<ContentVerdict> known = Recall(file, kind)) return known;
-  std::optional<ContentVerdict> verdict = JudgeAnew(file, kind, keepWaiting);
-  if (!verdict || !results_) return verdict;
-  if (HasIdentity(file) && LastsWithTheFile(*verdict)) results_->Remember(file.Stamp(), *verdict);
-  MarkDismissed(file, *verdict);
-  return verdict;
+  return JudgeKept(file, kind, file, {}, keepWaiting);
 }
 
 std::optional<ContentVerdict> ContentChecker::JudgeContained(
-    const ReadableFile& file, ContentKind kind, const std::function<bool()>& keepWaiting) {
-  std::optional<ContentVerdict> verdict = JudgeAnew(file, kind, keepWaiting);
-  if (verdict && results_) MarkDismissed(file, *verdict);
+    const ReadableFile& contents, ContentKind kind, const ReadableFile& archive,
+    std::string_view entry, const std::function<bool()>& keepWaiting) {
+  return JudgeKept(contents, kind, archive, entry, keepWaiting);
+}
+
+std::optional<ContentVerdict> ContentChecker::JudgeKept(const ReadableFile& contents,
+                                                        ContentKind kind, const ReadableFile& owner,
+                                                        std::string_view entry,
+                                                        const std::function<bool()>& keepWaiting) {
+  const bool kept = results_ && HasIdentity(owner);
+  if (kept) {
+    if (std::optional<ContentVerdict> known = results_->Recall(owner.Stamp(), entry, kind)) {
+      MarkDismissed(contents, *known);
+      return known;
+    }
+  }
+  std::optional<ContentVerdict> verdict = JudgeAnew(contents, kind, keepWaiting);
+  if (!verdict || !results_) return verdict;
+  if (kept && LastsWithTheFile(*verdict)) results_->Remember(owner.Stamp(), entry, *verdict);
+  MarkDismissed(contents, *verdict);
   return verdict;
 }
 

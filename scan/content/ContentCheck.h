@@ -60,10 +60,10 @@ class ContentChecker {
   std::optional<ContentVerdict> Judge(const ReadableFile& file, ContentKind kind,
                                       const std::function<bool()>& keepWaiting);
 
-  // The verdict on `file`, which is no file on disk but contents unpacked from an archive: the
-  // kept results, which know files by their place, neither give nor keep it. Dismissed as
-  // Judge marks it.
-  std::optional<ContentVerdict> JudgeContained(const ReadableFile& file, ContentKind kind,
+  // The same for `contents`, unpacked from the archive `archive` on disk, where it is the entry
+  // `entry` (its path in each archive it is in): kept results know it by both.
+  std::optional<ContentVerdict> JudgeContained(const ReadableFile& contents, ContentKind kind,
+                                               const ReadableFile& archive, std::string_view entry,
                                                const std::function<bool()>& keepWaiting);
 
   // The verdict the kept results hold on `file` as `kind`, when they are kept and nothing has
@@ -76,6 +76,11 @@ class ContentChecker {
 
  private:
   void MarkDismissed(const ReadableFile& file, ContentVerdict& verdict);
+  // Judge for `contents`, whose verdict is kept under `owner` (the file itself or its archive)
+  // and `entry`.
+  std::optional<ContentVerdict> JudgeKept(const ReadableFile& contents, ContentKind kind,
+                                          const ReadableFile& owner, std::string_view entry,
+                                          const std::function<bool()>& keepWaiting);
   std::optional<ContentVerdict> JudgeAnew(const ReadableFile& file, ContentKind kind,
                                           const std::function<bool()>& keepWaiting);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 #include "ContentVerdict.h"
 #include "ReadableFile.h"
@@ -14,9 +15,12 @@ class ContentResults {
  public:
   virtual ~ContentResults() = default;
 
-  // The verdict reached before on the file of `stamp` as `kind`, when nothing has changed.
-  virtual std::optional<ContentVerdict> Recall(const FileStamp& stamp, ContentKind kind) = 0;
-  virtual void Remember(const FileStamp& stamp, const ContentVerdict& verdict) = 0;
+  // The verdict reached before on the file of `stamp` as `kind`, when nothing has changed; with
+  // an `entry`, on that entry of the archive of `stamp` (empty: the file itself).
+  virtual std::optional<ContentVerdict> Recall(const FileStamp& stamp, std::string_view entry,
+                                               ContentKind kind) = 0;
+  virtual void Remember(const FileStamp& stamp, std::string_view entry,
+                        const ContentVerdict& verdict) = 0;
   // Whether the user said that the bytes of `file` are not explicit.
   virtual bool Dismissed(const ReadableFile& file) = 0;
 };

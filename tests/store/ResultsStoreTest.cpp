@@ -158,6 +158,42 @@ INSTANTIATE_TEST_SUITE_P(
             false}),
     [](const ::testing::TestParamInfo<CacheCase>& info) { return std::string(info.param.name); });
 
+void MakeDatabase(const std::string& path, const char* sql);
+
+// An entry of an archive is known by the archive and its path there, apart from the archive's
+// own verdict and from its other entries.
+TEST_F(Store, EntriesOfArchivesAreKeptByTheirPath) {
+  using namespace std::string_literals;
+  const std::string entry = "inner.zip\0photos/a.jpg"s;
+  ContentVerdict onEntry = FullVerdict();
+  onEntry.kind = ContentKind::Picture;
+  auto store = OpenOrFail(StorePath());
+  store->Remember(kKey, kStamp, onEntry, entry);
+  store.reset();
+  store = OpenOrFail(StorePath());
+  const auto got = store->Recall(kKey, kStamp, ContentKind::Picture, entry);
+  ASSERT_TRUE(got);
+  ExpectSameVerdict(*got, onEntry);
+  EXPECT_FALSE(store->Recall(kKey, kStamp, ContentKind::Picture));
+  EXPECT_FALSE(store->Recall(kKey, kStamp, ContentKind::Picture, "inner.zip\0photos/b.jpg"s));
+  FileStamp changed = kStamp;
+  ++changed.modifiedNanoseconds;
+  EXPECT_FALSE(store->Recall(kKey, changed, ContentKind::Picture, entry));
+}
+
+// A store of the first version gains the table of entries and keeps what it held.
+TEST_F(Store, AnEarlierVersionIsUpgradedInPlace) {
+  auto store = OpenOrFail(StorePath());
+  store->Remember(kKey, kStamp, FullVerdict());
+  store.reset();
+  MakeDatabase(StorePath(), "DROP TABLE entry_cache; PRAGMA user_version = 1;");
+  store = OpenOrFail(StorePath());
+  EXPECT_TRUE(store->Recall(kKey, kStamp, ContentKind::Video));
+  store->Remember(kKey, kStamp, FullVerdict(), "a.avi");
+  ASSERT_TRUE(store->Flush());
+  EXPECT_TRUE(store->Recall(kKey, kStamp, ContentKind::Video, "a.avi"));
+}
+
 // The models' key changes with any model byte, the networks and the screening level.
 TEST(ContentModelsKey, ChangesWithEachPartOfIt) {
   const std::vector<Sha256Digest> models{DigestOf(1), DigestOf(2)};
@@ -237,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   [](const std::string& path) {
                                     MakeDatabase(
                                         path,
-                                        "CREATE TABLE content_cache (x); PRAGMA user_version = 2;");
+                                        "CREATE TABLE content_cache (x); PRAGMA user_version = 3;");
                                   },
                                   "newer version"},
                       ForeignCase{"AnotherProgramsDatabase",
