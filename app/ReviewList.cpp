@@ -18,10 +18,6 @@ std::u16string Folded(std::u16string_view text) {
   return folded;
 }
 
-// Where a shown path parts: the system's separator, and the '/' of an entry's path inside an
-// archive. On Windows no name on disk holds a '/'; elsewhere the two are one.
-constexpr std::u16string_view kShownSeparators = kFolderSeparator == '/' ? u"/" : u"\\/";
-
 bool Passes(const SessionHit& hit, ReviewFilter filter) {
   switch (filter) {
     case ReviewFilter::Keyword:
@@ -52,12 +48,12 @@ std::u16string_view HitReasonName(HitReason reason) {
 }
 
 std::u16string_view FileNameOf(std::u16string_view path) {
-  const size_t separator = path.find_last_of(kShownSeparators);
+  const size_t separator = path.find_last_of(static_cast<char16_t>(kFolderSeparator));
   return separator == std::u16string_view::npos ? path : path.substr(separator + 1);
 }
 
 std::u16string_view FolderOf(std::u16string_view path) {
-  const size_t separator = path.find_last_of(kShownSeparators);
+  const size_t separator = path.find_last_of(static_cast<char16_t>(kFolderSeparator));
   return separator == std::u16string_view::npos ? std::u16string_view() : path.substr(0, separator);
 }
 

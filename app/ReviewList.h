@@ -32,10 +32,9 @@ std::optional<float> HitScore(const SessionHit& hit);
 // a score.
 std::string_view HitClass(const SessionHit& hit);
 std::u16string_view HitReasonName(HitReason reason);
-// The last part of a path, after the system's separator or, inside an archive, '/'.
+// The last part of a path, after the system's separator.
 std::u16string_view FileNameOf(std::u16string_view path);
-// The folder part of a path, without the separator that ends it: inside an archive, the
-// archive's path and the entry's folders.
+// The folder part of a path, without the separator that ends it.
 std::u16string_view FolderOf(std::u16string_view path);
 
 // What the review window writes under an item's picture: the name, then the reason, score and

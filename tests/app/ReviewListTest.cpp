@@ -149,30 +149,11 @@ TEST(HitReportCsv, NamesTheArchiveOfAHitInsideOne) {
   const std::string sep(1, kFolderSeparator);
   const std::string zip = sep + "a" + sep + "x.zip";
   SessionHit inside = kHits[0];
-  inside.file = {zip + sep + "2013/电影.avi", Utf8ToUtf16(zip + sep + "2013/电影.avi")};
+  const std::string entry = zip + sep + "2013" + sep + "电影.avi";
+  inside.file = {entry, Utf8ToUtf16(entry)};
   inside.archive = ScanPath{zip, Utf8ToUtf16(zip)};
   EXPECT_EQ(HitReportCsv({inside}, false), "路径,原因,分数,类别,大小,修改时间,所在压缩包\r\n" +
-                                               zip + sep + "2013/电影.avi,关键词,,,,," + zip +
-                                               "\r\n");
-}
-
-// A path inside an archive parts at the system's separator and at the entry's '/'.
-TEST(FileNameOf, SplitsTheShownPathAtTheLastSeparatorOfEitherKind) {
-  const std::u16string sep(1, static_cast<char16_t>(kFolderSeparator));
-  struct Case {
-    std::u16string path;
-    std::u16string name;
-    std::u16string folder;
-  };
-  for (const Case& c : {Case{sep + u"a" + sep + u"b.avi", u"b.avi", sep + u"a"},
-                        Case{sep + u"a" + sep + u"x.zip" + sep + u"电影.avi", u"电影.avi",
-                             sep + u"a" + sep + u"x.zip"},
-                        Case{sep + u"a" + sep + u"x.zip" + sep + u"2013/电影.avi", u"电影.avi",
-                             sep + u"a" + sep + u"x.zip" + sep + u"2013"},
-                        Case{u"b.avi", u"b.avi", u""}}) {
-    EXPECT_EQ(FileNameOf(c.path), c.name) << Utf16ToUtf8(c.path);
-    EXPECT_EQ(FolderOf(c.path), c.folder) << Utf16ToUtf8(c.path);
-  }
+                                               entry + ",关键词,,,,," + zip + "\r\n");
 }
 
 // A picture of stripes, red and blue, a few pixels wide.

@@ -67,8 +67,12 @@ class WindowArchives : public WindowScan {
   }
 
   std::string Zip() const { return tree_.Path("资料/影片.zip"); }
-  // The path a hit inside the zip is shown by: the zip's, the system's separator, the entry's.
-  std::string InZip(const std::string& entry) const { return Zip() + kSeparator + entry; }
+  // The path a hit inside the zip is shown by: the zip's and the entry's, joined and parted by
+  // the system's separator.
+  std::string InZip(std::string entry) const {
+    std::replace(entry.begin(), entry.end(), '/', kFolderSeparator);
+    return Zip() + kSeparator + entry;
+  }
 
   void Scan(bool archives, bool content = false) {
     Form1->CheckBox_Archives->SetChecked(archives);
