@@ -34,6 +34,13 @@ std::string FileBytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
+// Whether every pixel of `picture` is the same: nothing drawn on the item's ground.
+bool OneColour(const TPixels& picture) {
+  for (size_t p = 3; p + 2 < picture.Rgb.size(); ++p)
+    if (picture.Rgb[p] != picture.Rgb[p % 3]) return false;
+  return true;
+}
+
 bool ServedUntil(const std::function<bool()>& done) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
   while (!done()) {
@@ -199,6 +206,7 @@ TEST_F(WindowArchivesReview, ShowsTheEntrysPathAndTheArchivesCounted) {
   EXPECT_EQ(hit.archive->native, Zip());
   EXPECT_TRUE(review.PictureShown(item));
   EXPECT_FALSE(review.InColour(item));
+  EXPECT_FALSE(OneColour(review.Grid->ItemPicture(item))) << "the icon of a film";
   EXPECT_EQ(review.StatusBar->PanelText(1), u"上次扫描未识别图片内容；读取压缩包 1 个，跳过 1 个");
 }
 
