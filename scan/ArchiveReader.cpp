@@ -195,6 +195,13 @@ long long ArchiveReader::Read(uint8_t* buffer, size_t size) {
   return count;
 }
 
+bool ArchiveReader::PassingOverUnpacks() const {
+  if (state_->failed) return false;
+  const int format = archive_format(state_->reader) & ARCHIVE_FORMAT_BASE_MASK;
+  const bool seeks = format == ARCHIVE_FORMAT_ZIP || format == ARCHIVE_FORMAT_TAR;
+  return !seeks || archive_filter_count(state_->reader) > 1;
+}
+
 bool ArchiveReader::SingleStream() const {
   return !state_->failed && archive_format(state_->reader) == ARCHIVE_FORMAT_RAW;
 }

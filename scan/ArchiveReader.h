@@ -55,6 +55,9 @@ class ArchiveReader {
   // Whether the entries come from one compressed stream that is no archive (their one entry's
   // name is then made up).
   bool SingleStream() const;
+  // Whether passing over an entry's contents means unpacking them (a compressed tar, 7z, rar),
+  // rather than seeking past them (zip, tar).
+  bool PassingOverUnpacks() const;
 
  private:
   struct State;

@@ -262,9 +262,17 @@ ArchiveWalk::Outcome ArchiveWalk::ReadEntry(ArchiveReader& reader, const Archive
       }
     }
   }
-  // What is left of the entry is passed over; the bytes it declares count as unpacked, as
-  // passing over them may mean unpacking them.
-  if (entry.size && *entry.size > taken && !Counted(*entry.size - taken)) return Outcome::TooBig;
+  // What is left of the entry is passed over. Where that means unpacking it, it is unpacked
+  // here, piece by piece, so that a stop or the budget ends it; elsewhere the bytes it declares
+  // count as unpacked, so that a bomb is left before its first byte.
+  if (fill == Fill::Done && !whole && reader.PassingOverUnpacks()) {
+    fill =
+        unpack(std::numeric_limits<uint64_t>::max(), [](std::span<const uint8_t>) { return true; });
+    if (fill == Fill::Stopped) return Outcome::Stopped;
+    if (fill == Fill::TooBig) return Outcome::TooBig;
+  } else if (entry.size && *entry.size > taken && !Counted(*entry.size - taken)) {
+    return Outcome::TooBig;
+  }
 
   if (!Examine(examined, std::move(verdict))) return Outcome::Stopped;
   if (container == ContainerKind::None) return Outcome::Done;

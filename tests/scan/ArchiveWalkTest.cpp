@@ -245,6 +245,8 @@ TEST_F(ArchiveWalkTest, ArchivesPastTheLimitsAreTooBig) {
   for (int i = 0; i < 60; ++i) many.push_back({"f" + std::to_string(i) + ".txt", "x"});
   tree_.File("1-many.zip", Zip(many));
   tree_.File("2-zeros.zip", Zip({{"zeros.bin", std::string(3 << 20, '\0')}, {"电影.avi", "x"}}));
+  tree_.File("2-zeros.tgz", Make(ARCHIVE_FORMAT_TAR_PAX_RESTRICTED, ARCHIVE_FILTER_GZIP,
+                                 {{"zeros.bin", std::string(3 << 20, '\0')}, {"电影.avi", "x"}}));
   tree_.File("3-after.zip", Zip({{"电影.avi", "x"}}));
   const std::vector<std::string> notes = Walk(limits);
   const auto has = [&](const std::string& note) {
@@ -254,6 +256,8 @@ TEST_F(ArchiveWalkTest, ArchivesPastTheLimitsAreTooBig) {
   EXPECT_TRUE(has("skipped too_big " + In("2-zeros.zip")));
   EXPECT_FALSE(has("read " + In("2-zeros.zip")));
   EXPECT_FALSE(has("test " + In("2-zeros.zip") + Sep() + "电影.avi"));
+  EXPECT_TRUE(has("skipped too_big " + In("2-zeros.tgz")));
+  EXPECT_FALSE(has("test " + In("2-zeros.tgz") + Sep() + "电影.avi"));
   EXPECT_TRUE(has("read " + In("3-after.zip")));
   EXPECT_TRUE(has("test " + In("3-after.zip") + Sep() + "电影.avi"));
 }

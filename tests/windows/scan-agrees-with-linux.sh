@@ -99,6 +99,59 @@ fi
 "$linux" --no-progress --keywords keywords.txt "${ordered[@]}" >linux.out 2>/dev/null || true
 [ "$(wc -l <linux.out)" -eq 8 ] || { echo "FAIL: expected 8 hits on Linux" >&2; failed=1; }
 
+# Archives: both systems read the same entries of every format and list the same hits inside,
+# each under its archive's path; the entry's own separators stay slashes in "inner".
+mkdir -p archives/src/资料/2013 && : >archives/src/资料/2013/電影.avi && : >archives/src/a.txt
+(cd archives/src && bsdtar -cf ../a.zip --format zip . && bsdtar -cf ../b.7z --format 7zip . &&
+  bsdtar -czf ../c.tgz . && bsdtar -cJf ../d.tar.xz . && bsdtar -cjf ../e.tar.bz2 . &&
+  bsdtar --zstd -cf ../f.tar.zst .)
+(cd archives && bsdtar -cf g.zip --format zip a.zip)
+printf 'd4:infod5:filesld6:lengthi1e4:pathl10:电影.aviee' >archives/h.torrent
+printf 'e4:name4:packee' >>archives/h.torrent
+rm -r archives/src
+python3 - archives/i.zip <<'PYTHON'
+import struct, sys
+# A name in code page 936 without the zip's UTF-8 mark, as the Windows shell writes it.
+name = '资料/电影.avi'.encode('gbk')
+local = struct.pack('<IHHHHHIIIHH', 0x04034b50, 20, 0, 0, 0, 0, 0, 0, 0, len(name), 0) + name
+central = struct.pack('<IHHHHHHIIIHHHHHII', 0x02014b50, 20, 20, 0, 0, 0, 0, 0, 0, 0, len(name),
+                      0, 0, 0, 0, 0, 0) + name
+end = struct.pack('<IHHHHIIH', 0x06054b50, 0, 0, 1, 1, len(central), len(local), 0)
+open(sys.argv[1], 'wb').write(local + central + end)
+PYTHON
+compare sorted --keywords keywords.txt --archives archives
+# JSON: the paths on disk take Windows' separator, the entries' paths keep their own.
+"$linux" --no-progress --keywords keywords.txt --archives --json archives >linux.out 2>/dev/null ||
+  true
+python3 - linux.out <<'PYTHON'
+import json, sys
+lines = [json.loads(line) for line in open(sys.argv[1], encoding='utf-8')]
+for record in lines:
+    if 'path' in record:
+        record['path'] = record['path'].replace('/', '\\')
+with open(sys.argv[1], 'w', encoding='utf-8') as out:
+    for record in sorted(lines[:-1], key=json.dumps) + lines[-1:]:
+        out.write(json.dumps(record, ensure_ascii=False, separators=(',', ':')) + '\n')
+PYTHON
+"$wine_run" "$prefix" "$windows" --no-progress --keywords keywords.txt --archives --json \
+  archives >windows.out 2>/dev/null || true
+python3 - windows.out <<'PYTHON'
+import json, sys
+lines = [json.loads(line) for line in open(sys.argv[1], encoding='utf-8')]
+with open(sys.argv[1], 'w', encoding='utf-8') as out:
+    for record in sorted(lines[:-1], key=json.dumps) + lines[-1:]:
+        out.write(json.dumps(record, ensure_ascii=False, separators=(',', ':')) + '\n')
+PYTHON
+if ! cmp -s linux.out windows.out; then
+  echo "FAIL: archives in JSON" >&2
+  diff linux.out windows.out >&2 || true
+  failed=1
+fi
+grep -q '"inner":\["a.zip","资料/2013/電影.avi"\]' windows.out ||
+  { echo "FAIL: no hit inside the archive inside an archive" >&2; failed=1; }
+[ "$(grep -c '"type":"hit"' windows.out)" -eq 9 ] ||
+  { echo "FAIL: expected 9 hits inside archives" >&2; cat windows.out >&2; failed=1; }
+
 make_file "eleven/$(printf 'bad\xff')電影.txt"
 "$linux" --no-progress --keywords keywords.txt eleven >linux.out 2>/dev/null || true
 LC_ALL=C sed -i 's/\xff/\xef\xbf\xbd/' linux.out
