@@ -2,8 +2,8 @@
 # Runs the benchmarks of an existing build: bash bench/run.sh BUILD_DIR
 # Builds nothing (`make bench` builds first). Prints figures; passes or fails nothing, except
 # when something it needs is missing. Environment: RUNS, WARMUP (side by side), MIN_TIME
-# (seconds per Google benchmark), SKIP_GBENCH=1, SKIP_LOAD=1, SKIP_DEEP=1, SKIP_CONTENT=1 or
-# SKIP_SIDE=1 to leave a part out (content.sh names its own).
+# (seconds per Google benchmark), SKIP_GBENCH=1, SKIP_LOAD=1, SKIP_DEEP=1, SKIP_ARCHIVES=1,
+# SKIP_CONTENT=1 or SKIP_SIDE=1 to leave a part out (content.sh names its own).
 set -euo pipefail
 
 if [ $# -ne 1 ]; then
@@ -94,6 +94,12 @@ if [ "${SKIP_DEEP:-0}" != 1 ] && [ -n "$scan" ]; then
   echo
   echo "== Deep trees: quillane-scan with one thread and with several"
   python3 "$here/deep_tree.py" "$scan" "$cache/deep"
+fi
+
+if [ "${SKIP_ARCHIVES:-0}" != 1 ] && [ -n "$scan" ]; then
+  echo
+  echo "== Archives: quillane-scan --archives on 200 archives beside bsdtar -tf, then bombs"
+  python3 "$here/archives.py" "$scan" "$cache/archives"
 fi
 
 if [ "${SKIP_CONTENT:-0}" != 1 ]; then

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "FolderHandle.h"
 
@@ -64,5 +65,26 @@ class ReadableFile {
   uint64_t size_ = 0;
   FileStamp stamp_;
 };
+
+// Reads `file` from its start into `buffer` until it is full or the file ends: how many bytes,
+// or -1 with errno set when a read failed.
+inline long long ReadFileStart(const ReadableFile& file, uint8_t* buffer, size_t size) {
+  size_t had = 0;
+  while (had < size) {
+    const long long count = file.ReadAt(had, reinterpret_cast<char*>(buffer) + had, size - had);
+    if (count < 0) return -1;
+    if (count == 0) break;
+    had += static_cast<size_t>(count);
+  }
+  return static_cast<long long>(had);
+}
+
+// The same into `bytes`, up to `limit` of them; false when a read failed.
+inline bool ReadFileStart(const ReadableFile& file, std::vector<uint8_t>& bytes, size_t limit) {
+  bytes.resize(limit);
+  const long long had = ReadFileStart(file, bytes.data(), limit);
+  bytes.resize(had < 0 ? 0 : static_cast<size_t>(had));
+  return had >= 0;
+}
 
 }  // namespace quillane

@@ -50,6 +50,27 @@ ContainerKind SniffContainer(std::span<const uint8_t> bytes) {
   return ContainerKind::None;
 }
 
+bool Rar5HidesItsNames(std::span<const uint8_t> bytes) {
+  // The mark, the first header's CRC-32, then its size and type as variable-length integers
+  // (seven bits a byte, the high bit set on every byte but the last).
+  constexpr size_t kMark = 8;
+  if (!StartsWith(bytes, "Rar!\x1A\x07\x01\x00")) return false;
+  size_t at = kMark + 4;
+  const auto number = [&](uint64_t& value) {
+    value = 0;
+    for (int shift = 0; shift < 64 && at < bytes.size(); shift += 7) {
+      const uint8_t byte = bytes[at++];
+      value |= uint64_t{byte & 0x7Fu} << shift;
+      if ((byte & 0x80) == 0) return true;
+    }
+    return false;
+  };
+  uint64_t size = 0;
+  uint64_t type = 0;
+  constexpr uint64_t kEncryptionHeader = 4;
+  return number(size) && number(type) && type == kEncryptionHeader;
+}
+
 std::string_view ArchiveSkipName(ArchiveSkip reason) {
   switch (reason) {
     case ArchiveSkip::TooBig:

@@ -17,6 +17,10 @@ inline constexpr size_t kContainerSniffBytes = 512;
 
 ContainerKind SniffContainer(std::span<const uint8_t> firstBytes);
 
+// Whether the first bytes are a rar 5 archive whose first header is the one that encrypts
+// every header after it: its names are hidden (libarchive only says it cannot read it).
+bool Rar5HidesItsNames(std::span<const uint8_t> firstBytes);
+
 // Why an archive, or one entry's contents, was passed over.
 enum class ArchiveSkip {
   TooBig,      // unpacked, it passes what any honest archive of its size holds, or an entry would

@@ -60,8 +60,10 @@ void SupportFormats(archive* reader, ContainerKind kind) {
   archive_read_support_filter_zstd(reader);
   archive_read_support_format_tar(reader);
   if (kind == ContainerKind::CompressedStream) {
-    // A compressed stream that holds no tar is one compressed file.
+    // A compressed stream that holds no tar is one compressed file; one that holds nothing
+    // (gzip keeps empty files too) holds no entry.
     archive_read_support_format_raw(reader);
+    archive_read_support_format_empty(reader);
     return;
   }
   archive_read_support_format_zip(reader);
@@ -91,6 +93,7 @@ struct ArchiveReader::State {
   uint64_t offset = 0;
   std::vector<uint8_t> buffer;
   bool failed = false;
+  bool namesHidden = false;  // a rar 5 whose headers are encrypted
 
   ~State() { archive_read_free(reader); }
 
@@ -136,6 +139,9 @@ ArchiveReader::ArchiveReader(const ReadableFile& file, ContainerKind kind)
     return;
   }
   state.file = &file;
+  uint8_t head[32];
+  const long long had = ReadFileStart(file, head, sizeof head);
+  state.namesHidden = had > 0 && Rar5HidesItsNames({head, static_cast<size_t>(had)});
   SupportFormats(state.reader, kind);
   archive_read_set_callback_data(state.reader, &state);
   archive_read_set_read_callback(state.reader, &State::ReadFile);
@@ -152,6 +158,7 @@ ArchiveReader::ArchiveReader(std::span<const uint8_t> bytes, ContainerKind kind)
     state.failed = true;
     return;
   }
+  state.namesHidden = Rar5HidesItsNames(bytes);
   SupportFormats(state.reader, kind);
   state.failed = archive_read_open_memory(state.reader, bytes.data(), bytes.size()) != ARCHIVE_OK;
 }
@@ -160,15 +167,16 @@ ArchiveReader::~ArchiveReader() = default;
 
 ArchiveReader::Step ArchiveReader::Next(ArchiveEntry& entry) {
   State& state = *state_;
-  if (state.failed) return Step::Unreadable;
+  if (state.failed) return state.namesHidden ? Step::Encrypted : Step::Unreadable;
   const Utf8OnThisThread utf8;
   const int result = archive_read_next_header(state.reader, &state.entry);
   if (result == ARCHIVE_EOF) return Step::End;
   if (result != ARCHIVE_OK && result != ARCHIVE_WARN) {
     state.failed = true;
-    // 7z and rar with encrypted headers stop at the first one, having said so.
-    return archive_read_has_encrypted_entries(state.reader) > 0 ? Step::Encrypted
-                                                                : Step::Unreadable;
+    // 7z and rar 4 with encrypted headers stop at the first one, having said so.
+    return archive_read_has_encrypted_entries(state.reader) > 0 || state.namesHidden
+               ? Step::Encrypted
+               : Step::Unreadable;
   }
   entry.path = EntryPath(state.entry);
   const auto type = archive_entry_filetype(state.entry);

@@ -73,21 +73,6 @@ uint64_t SaturatingProduct(uint64_t a, uint64_t b) {
   return a * b;
 }
 
-// Reads up to `limit` bytes of `file` from its start; false when it cannot be read.
-bool ReadStart(const ReadableFile& file, std::vector<uint8_t>& bytes, uint64_t limit) {
-  bytes.resize(static_cast<size_t>(std::min<uint64_t>(file.Size(), limit)));
-  size_t had = 0;
-  while (had < bytes.size()) {
-    const long long count =
-        file.ReadAt(had, reinterpret_cast<char*>(bytes.data() + had), bytes.size() - had);
-    if (count < 0) return false;
-    if (count == 0) break;
-    had += static_cast<size_t>(count);
-  }
-  bytes.resize(had);
-  return true;
-}
-
 }  // namespace
 
 ArchiveWalk::ArchiveWalk(ScanHost& host, const FileMaskSet& masks, ArchiveLimits limits)
@@ -108,7 +93,7 @@ bool ArchiveWalk::Read(const ScanPath& path, const ReadableFile& file, Container
     std::vector<uint8_t> bytes;
     if (file.Size() > kLargestTorrent) {
       if (named) host_.ArchiveSkipped(path, ArchiveSkip::TooBig);
-    } else if (!ReadStart(file, bytes, kLargestTorrent)) {
+    } else if (!ReadFileStart(file, bytes, static_cast<size_t>(file.Size()))) {
       if (named) host_.ArchiveSkipped(path, ArchiveSkip::Unreadable);
     } else {
       outcome = ReadTorrent(bytes, path.native);
@@ -147,6 +132,11 @@ ArchiveWalk::Outcome ArchiveWalk::ReadArchive(ArchiveReader& reader, size_t dept
     const Outcome outcome = ReadEntry(reader, entry, depth);
     PopEntry();
     if (outcome != Outcome::Done) return outcome;
+    // A lone compressed file has no second entry, and asking for one would unpack its rest.
+    if (reader.SingleStream()) {
+      host_.ArchiveRead(path_);
+      return Outcome::Done;
+    }
   }
 }
 
@@ -264,8 +254,12 @@ ArchiveWalk::Outcome ArchiveWalk::ReadEntry(ArchiveReader& reader, const Archive
   }
   // What is left of the entry is passed over. Where that means unpacking it, it is unpacked
   // here, piece by piece, so that a stop or the budget ends it; elsewhere the bytes it declares
-  // count as unpacked, so that a bomb is left before its first byte.
-  if (fill == Fill::Done && !whole && reader.PassingOverUnpacks()) {
+  // count as unpacked, so that a bomb is left before its first byte. A zip entry that declares
+  // no size (written as a stream, read without the zip's directory) is unpacked to be passed
+  // over too, where no seek can pass it. Nothing comes after the one file of a lone compressed
+  // stream: its rest is never unpacked.
+  const bool unpacksToPass = !reader.SingleStream() && (reader.PassingOverUnpacks() || !entry.size);
+  if (fill == Fill::Done && !whole && unpacksToPass) {
     fill =
         unpack(std::numeric_limits<uint64_t>::max(), [](std::span<const uint8_t>) { return true; });
     if (fill == Fill::Stopped) return Outcome::Stopped;

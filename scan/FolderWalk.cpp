@@ -257,14 +257,9 @@ FolderWalk::Inspection FolderWalk::Inspect(ScanFinding& finding) {
   ReadableFile opened = OpenEntry();
   if (readsArchives_ && opened.OpenError() == 0 && opened.IsRegularFile()) {
     uint8_t head[kContainerSniffBytes];
-    size_t had = 0;
-    while (had < sizeof head) {
-      const long long count =
-          opened.ReadAt(had, reinterpret_cast<char*>(head) + had, sizeof head - had);
-      if (count <= 0) break;
-      had += static_cast<size_t>(count);
-    }
-    seen.container = SniffContainer({head, had});
+    const long long had = ReadFileStart(opened, head, sizeof head);
+    seen.container =
+        had > 0 ? SniffContainer({head, static_cast<size_t>(had)}) : ContainerKind::None;
     if (seen.container != ContainerKind::None) {
       seen.file = std::move(opened);
       return seen;

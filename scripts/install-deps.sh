@@ -16,7 +16,7 @@ packages=("$@")
   libjpeg62-turbo-dev libpng-dev libgif-dev libwebp-dev
   libheif-dev libseccomp-dev libarchive-dev libarchive-tools
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
-  fonts-noto-cjk
+  fonts-noto-cjk python3
   xvfb xauth
 )
 

@@ -32,8 +32,8 @@ bool MemoryFileWriter::Append(std::span<const uint8_t> bytes) {
 
 ReadableFile MemoryFileWriter::Finish() {
   // Sealed, so that the worker it is handed to cannot change what this side reads after it.
-  if (error_ == 0 && fcntl(fd_, F_ADD_SEALS, F_SEAL_SEAL | F_SEAL_SHRINK | F_SEAL_GROW |
-                                                  F_SEAL_WRITE) != 0)
+  if (error_ == 0 &&
+      fcntl(fd_, F_ADD_SEALS, F_SEAL_SEAL | F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE) != 0)
     error_ = errno;
   if (error_ == 0 && lseek(fd_, 0, SEEK_SET) != 0) error_ = errno;
   if (error_ != 0) {

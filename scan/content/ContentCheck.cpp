@@ -35,26 +35,11 @@ ContentKind KindFromName(std::string_view name) {
   return ContentKind::None;
 }
 
-// Up to `limit` bytes from the file's start; false on a read error.
-bool ReadHead(const ReadableFile& file, std::vector<uint8_t>& bytes, size_t limit) {
-  bytes.resize(limit);
-  size_t had = 0;
-  while (had < limit) {
-    const long long count =
-        file.ReadAt(had, reinterpret_cast<char*>(bytes.data() + had), limit - had);
-    if (count < 0) return false;
-    if (count == 0) break;
-    had += static_cast<size_t>(count);
-  }
-  bytes.resize(had);
-  return true;
-}
-
 // A picture's first bytes, as far as the sides its header declares or kPictureHeadBytes.
 bool ReadPictureHead(const ReadableFile& file, std::vector<uint8_t>& bytes) {
-  if (!ReadHead(file, bytes, kPictureHeadFirst)) return false;
+  if (!ReadFileStart(file, bytes, kPictureHeadFirst)) return false;
   if (bytes.size() < kPictureHeadFirst || SidesFromPictureHeader(bytes)) return true;
-  return ReadHead(file, bytes, kPictureHeadBytes);
+  return ReadFileStart(file, bytes, kPictureHeadBytes);
 }
 
 }  // namespace
@@ -109,7 +94,7 @@ ContentClassifier* ContentChecker::Classifier() {
 
 ContentKind ContentChecker::Identify(const ReadableFile& file, std::string_view path) {
   if (file.OpenError() == 0 && !file.IsRegularFile()) return ContentKind::None;
-  const bool read = file.OpenError() == 0 && ReadHead(file, head_, kContentSniffBytes);
+  const bool read = file.OpenError() == 0 && ReadFileStart(file, head_, kContentSniffBytes);
   const ContentKind kind = read ? SniffContent(head_) : ContentKind::None;
   return kind != ContentKind::None ? kind : KindFromName(path);
 }

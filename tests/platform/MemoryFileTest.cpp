@@ -1,9 +1,9 @@
-#include "MemoryFile.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
+
+#include "MemoryFile.h"
 
 namespace quillane {
 namespace {

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "ArchiveBytes.h"
 #include "FileMasks.h"
+#include "FixturePaths.h"
 #include "FolderScan.h"
 #include "FolderWalk.h"
 #include "RecordingHost.h"
@@ -44,6 +47,11 @@ class ArchiveHost : public RecordingHost {
     return notes;
   }
 };
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
 
 std::string Sep() { return std::string(1, kFolderSeparator); }
 
@@ -127,6 +135,44 @@ TEST_F(ArchiveWalkTest, EachFormatListsItsEntriesAsFiles) {
   }
 }
 
+// rar archives, which no free tool writes, written byte by byte from their published layout.
+TEST_F(ArchiveWalkTest, RarArchivesOfBothVersions) {
+  struct Case {
+    const char* fixture;
+    std::vector<std::string> notes;  // after the archive's path
+  };
+  const std::string film = Sep() + "资料" + Sep() + "电影.avi";
+  const std::string readme = Sep() + "readme.txt";
+  const Case cases[] = {
+      {"rar4.rar", {"test" + readme, "test" + film, "hit" + film, "read"}},
+      {"rar4-utf8.rar", {"test" + film, "hit" + film, "read"}},
+      {"rar5.rar", {"test" + readme, "test" + film, "hit" + film, "read"}},
+      {"rar4-encrypted-file.rar",
+       {"test" + readme, "skipped encrypted" + Sep() + "秘密.avi", "test" + Sep() + "秘密.avi",
+        "read"}},
+      {"rar4-encrypted-headers.rar", {"skipped encrypted"}},
+      {"rar5-encrypted-headers.rar", {"skipped encrypted"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    TempTree tree;
+    tree.File("a.dat", ReadFile(std::string(kArchiveFixtures) + "/" + c.fixture));
+    ArchiveHost host;
+    host.keywords = {u"电影"};
+    FolderWalk(host, ScanFileMasks, {}).Walk(RootOf(tree));
+    // Each note without the archive's path, and a hit without what follows the entry's path.
+    std::vector<std::string> got;
+    const std::string archive = tree.Path("a.dat");
+    for (std::string note : host.Notes()) {
+      if (const size_t at = note.find(' ' + archive); at != std::string::npos)
+        note.erase(at, archive.size() + 1);
+      if (const size_t on = note.find(" on "); on != std::string::npos) note.resize(on);
+      got.push_back(note);
+    }
+    EXPECT_EQ(got, c.notes);
+  }
+}
+
 // A compressed file that is no tar is one entry, named as the file without the suffix.
 TEST_F(ArchiveWalkTest, ALoneCompressedFileIsOneEntry) {
   tree_.File("电影.avi.gz", Make(ARCHIVE_FORMAT_RAW, ARCHIVE_FILTER_GZIP, {{"data", "bytes"}}));
@@ -135,6 +181,12 @@ TEST_F(ArchiveWalkTest, ALoneCompressedFileIsOneEntry) {
   EXPECT_EQ(Walk(), (std::vector<std::string>{"test " + film,
                                               "hit " + film + " on " + archive + " | 电影.avi",
                                               "read " + archive}));
+  // gzip keeps an empty file too: an archive with nothing in it, not a broken one.
+  TempTree empty;
+  empty.File("empty.gz", Make(ARCHIVE_FORMAT_RAW, ARCHIVE_FILTER_GZIP, {{"data", ""}}));
+  ArchiveHost host;
+  FolderWalk(host, ScanFileMasks, {}).Walk(RootOf(empty));
+  EXPECT_EQ(host.Notes(), std::vector<std::string>{"read " + empty.Path("empty.gz")});
 }
 
 // Archives inside archives are read three levels deep, the file on disk the first; each line
