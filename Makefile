@@ -78,8 +78,11 @@ test-asan: deps
 # icon, nsis the setup program, xdotool finds the installed program's window. Wine's Media
 # Foundation reads videos through the building machine's GStreamer: its demuxers (base, good,
 # ugly for ASF) and libav's decoders. python3 compares the two systems' content scores, on large
-# JPEGs python3-pil makes of python3-skimage's photographs. SQLite is built from Debian's source
-# package (scripts/windows-sqlite.sh): dpkg-dev unpacks it, tcl makes its amalgamation.
+# JPEGs python3-pil makes of python3-skimage's photographs. SQLite, libarchive and the
+# compression libraries libarchive reads through (zlib, bzip2, xz-utils' liblzma, zstd) are built
+# from Debian's source packages (scripts/windows-sqlite.sh, scripts/windows-libarchive.sh):
+# dpkg-dev unpacks them, tcl makes SQLite's amalgamation; the rest build with the CMake, Ninja and
+# make the ordinary build has.
 WINDOWS_DEPS = g++-mingw-w64-x86-64-posix wine wine64 googletest icoutils nsis xdotool dpkg-dev tcl \
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly gstreamer1.0-libav \
   python3 python3-pil python3-skimage

@@ -17,6 +17,7 @@ target_sources(quillane_platform PRIVATE
   windows/FileProbe.cpp
   windows/FolderHandle.cpp
   windows/FolderListing.cpp
+  windows/MemoryFile.cpp
   windows/OpenFolderTable.cpp
   windows/ReadableFile.cpp
   windows/TextFile.cpp

@@ -5,6 +5,16 @@
 
 #include "MemoryFile.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#include <io.h>
+
+#include <iterator>
+#include <string>
+#else
+#include <unistd.h>
+#endif
+
 namespace quillane {
 namespace {
 
@@ -50,6 +60,57 @@ TEST(MemoryFileTest, HoldsWhatWasAppended) {
     }
   }
 }
+
+// What is handed on reads as a file of its own and cannot be written: not by this side, and not
+// by the worker it is passed to, which gets the same rights.
+TEST(MemoryFileTest, WhatIsHandedOnCannotBeChanged) {
+  const std::vector<uint8_t> bytes = Pattern(5000);
+  MemoryFileWriter writer;
+  ASSERT_TRUE(writer.Append(bytes));
+  ReadableFile file = writer.Finish();
+  ASSERT_EQ(file.OpenError(), 0);
+  // Where a file lives tells it from another, as for a file in a folder.
+  EXPECT_NE(file.Stamp().inode, 0u);
+#ifdef _WIN32
+  DWORD written = 0;
+  EXPECT_FALSE(WriteFile(reinterpret_cast<HANDLE>(_get_osfhandle(file.Descriptor())), "x", 1,
+                         &written, nullptr));
+#else
+  EXPECT_EQ(write(file.Descriptor(), "x", 1), -1);
+#endif
+  EXPECT_EQ(ReadAll(file), bytes);
+}
+
+#ifdef _WIN32
+// Windows has no file without a name: its name, in the user's temporary folder, opens for no
+// one else while the file is held, and is gone once the file is closed.
+TEST(MemoryFileTest, ItsNameOpensForNoOneAndGoesWithIt) {
+  std::wstring path;
+  {
+    MemoryFileWriter writer;
+    ASSERT_TRUE(writer.Append(Pattern(100)));
+    ReadableFile file = writer.Finish();
+    ASSERT_EQ(file.OpenError(), 0);
+    wchar_t name[MAX_PATH * 2];
+    const DWORD length =
+        GetFinalPathNameByHandleW(reinterpret_cast<HANDLE>(_get_osfhandle(file.Descriptor())), name,
+                                  std::size(name), FILE_NAME_NORMALIZED);
+    ASSERT_GT(length, 0u);
+    ASSERT_LT(length, std::size(name));
+    path.assign(name, length);
+    for (const DWORD access : {DWORD{GENERIC_READ}, DWORD{GENERIC_WRITE}, DWORD{DELETE}}) {
+      SCOPED_TRACE(access);
+      const HANDLE other =
+          CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+      EXPECT_EQ(other, INVALID_HANDLE_VALUE);
+      if (other != INVALID_HANDLE_VALUE) CloseHandle(other);
+    }
+  }
+  EXPECT_EQ(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetLastError(), DWORD{ERROR_FILE_NOT_FOUND});
+}
+#endif
 
 }  // namespace
 }  // namespace quillane

@@ -15,6 +15,7 @@
 #include "FolderWalk.h"
 #include "RecordingHost.h"
 #include "TempTree.h"
+#include "Utf.h"
 
 namespace quillane {
 namespace {
@@ -209,8 +210,7 @@ TEST_F(ArchiveWalkTest, ArchivesInsideAreReadThreeLevelsDeep) {
                 "test " + film1, "hit " + film1 + " on " + a + " | 电影1.avi", "read " + a}));
 }
 
-// A zip of empty stored files whose names are given as bytes, without the mark of UTF-8: as
-// the Windows shell writes them.
+// A zip of empty stored files whose names are given as bytes.
 std::string ZipOfNames(const std::vector<std::string>& names) {
   const auto le = [](std::string& out, uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
@@ -219,17 +219,25 @@ std::string ZipOfNames(const std::vector<std::string>& names) {
   std::string central;
   for (const std::string& name : names) {
     const uint32_t offset = static_cast<uint32_t>(local.size());
+    // Names that are UTF-8 beyond ASCII say so, as every zip maker of today marks them; the
+    // others are left unmarked, as the Windows shell leaves its code page's names.
+    const bool utf8 = IsValidUtf8(name) && std::any_of(name.begin(), name.end(), [](char c) {
+                        return (static_cast<unsigned char>(c) & 0x80) != 0;
+                      });
+    const uint32_t flags = utf8 ? 0x0800 : 0;
     le(local, 0x04034b50, 4);
-    le(local, 20, 2);                                    // version needed
-    for (int field : {0, 0, 0, 0}) le(local, field, 2);  // flags, method, time, date
-    for (int field : {0, 0, 0}) le(local, field, 4);     // crc, sizes: empty
+    le(local, 20, 2);  // version needed
+    le(local, flags, 2);
+    for (int field : {0, 0, 0}) le(local, field, 2);  // method, time, date
+    for (int field : {0, 0, 0}) le(local, field, 4);  // crc, sizes: empty
     le(local, static_cast<uint32_t>(name.size()), 2);
     le(local, 0, 2);
     local += name;
     le(central, 0x02014b50, 4);
     le(central, 20, 2);
     le(central, 20, 2);
-    for (int field : {0, 0, 0, 0}) le(central, field, 2);
+    le(central, flags, 2);
+    for (int field : {0, 0, 0}) le(central, field, 2);
     for (int field : {0, 0, 0}) le(central, field, 4);
     le(central, static_cast<uint32_t>(name.size()), 2);
     for (int field : {0, 0, 0, 0}) le(central, field, 2);  // extra, comment, disk, attributes

@@ -2,9 +2,10 @@
 
 #include <archive.h>
 #include <archive_entry.h>
-
-#ifndef _WIN32
 #include <locale.h>
+
+#ifdef _WIN32
+#include <windows.h>
 #endif
 
 #include <stdexcept>
@@ -25,7 +26,21 @@ struct Entry {
 // with a `passphrase`, say).
 inline std::string Make(int format, int filter, const std::vector<Entry>& entries,
                         const char* options = nullptr, const char* passphrase = nullptr) {
-#ifndef _WIN32
+#ifdef _WIN32
+  // libarchive writes names through the C runtime's character set too (a tar's header fails
+  // without it): code page 936, which holds the tests' names, on this thread only.
+  const int perThread = _configthreadlocale(_ENABLE_PER_THREAD_LOCALE);
+  const std::string previous = setlocale(LC_CTYPE, nullptr);
+  setlocale(LC_CTYPE, ".936");
+  struct Restore {
+    std::string locale;
+    int perThread;
+    ~Restore() {
+      setlocale(LC_CTYPE, locale.c_str());
+      _configthreadlocale(perThread);
+    }
+  } restore{previous, perThread};
+#else
   // libarchive writes names through the thread's character set: UTF-8 here.
   static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
   const locale_t previous = uselocale(utf8);
@@ -55,8 +70,22 @@ inline std::string Make(int format, int filter, const std::vector<Entry>& entrie
     archive_entry* entry = archive_entry_new();
     // UTF-8 paths as such, whatever the locale; other bytes as they are (a zip then keeps them
     // without its UTF-8 mark, as the Windows shell's zips do).
+#ifdef _WIN32
+    // libarchive on Windows turns a UTF-8 name into UTF-16 through the code page, which holds
+    // few of the names: it is given the UTF-16 itself.
+    const int length =
+        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, item.path.c_str(), -1, nullptr, 0);
+    if (length > 0) {
+      std::wstring wide(static_cast<size_t>(length), L'\0');
+      MultiByteToWideChar(CP_UTF8, 0, item.path.c_str(), -1, wide.data(), length);
+      archive_entry_copy_pathname_w(entry, wide.c_str());
+    } else {
+      archive_entry_copy_pathname(entry, item.path.c_str());
+    }
+#else
     if (!archive_entry_update_pathname_utf8(entry, item.path.c_str()))
       archive_entry_copy_pathname(entry, item.path.c_str());
+#endif
     const bool folder = !item.path.empty() && item.path.back() == '/';
     archive_entry_set_filetype(entry, folder ? AE_IFDIR : AE_IFREG);
     archive_entry_set_perm(entry, folder ? 0755 : 0644);

@@ -78,7 +78,7 @@ for file in model.json group1-shard1of1 LICENSE mid/model.json mid/group1-shard1
   cmp -s "$source_dir/third_party/nsfwjs/$file" "$install_dir/content-model/$file" ||
     fail "content-model\\${file//\//\\} is not the model's $file"
 done
-for name in nsfwjs MobileNetV2Mid; do
+for name in nsfwjs MobileNetV2Mid libarchive zlib bzip2 "XZ Utils" Zstandard; do
   grep -q "$name" "$install_dir/THIRD-PARTY-NOTICES.txt" || fail "the notices do not name $name"
 done
 
