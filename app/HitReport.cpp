@@ -30,7 +30,7 @@ std::string HitReportCsv(const std::vector<SessionHit>& hits, bool byteOrderMark
     }
     report += "\r\n";
   };
-  row({"路径", "原因", "分数", "类别", "大小", "修改时间"});
+  row({"路径", "原因", "分数", "类别", "大小", "修改时间", "所在压缩包"});
   for (const SessionHit& hit : hits) {
     std::string score;
     if (const std::optional<float> value = HitScore(hit)) {
@@ -38,8 +38,12 @@ std::string HitReportCsv(const std::vector<SessionHit>& hits, bool byteOrderMark
       std::snprintf(text, sizeof text, "%.4f", static_cast<double>(*value));
       score = text;
     }
+    // The session knows neither the size nor the time of an entry inside an archive.
+    const bool known = !hit.InArchive();
     row({Utf16ToUtf8(hit.file.text), Utf16ToUtf8(HitReasonName(hit.reason)), score,
-         std::string(HitClass(hit)), std::to_string(hit.size), IsoTime(hit.modifiedNanoseconds)});
+         std::string(HitClass(hit)), known ? std::to_string(hit.size) : "",
+         known ? IsoTime(hit.modifiedNanoseconds) : "",
+         hit.archive ? Utf16ToUtf8(hit.archive->text) : ""});
   }
   return report;
 }

@@ -14,7 +14,8 @@ namespace quillane {
 std::string CsvField(std::string_view text);
 
 // Every hit of `hits` as a CSV report in UTF-8, a header row first, lines ended with CR LF:
-// path, reason, score (0 to 1), class, size in bytes, modification time (ISO 8601, UTC).
+// path, reason, score (0 to 1), class, size in bytes, modification time (ISO 8601, UTC), and
+// for a hit inside an archive the archive on disk (its size and time are then left empty).
 // With `byteOrderMark`, the mark first, from which spreadsheets on Windows know the text is
 // UTF-8.
 std::string HitReportCsv(const std::vector<SessionHit>& hits, bool byteOrderMark);

@@ -29,6 +29,14 @@ constexpr size_t kKeptThumbnails = 300;
 // How often the window looks for thumbnails made and hits found, while it is open.
 constexpr int kTickMilliseconds = 60;
 
+// Why 不是 or 移到回收站 is greyed for the hits chosen. The store keeps a decision by the bytes of
+// a file on disk, which an entry has only inside its archive.
+constexpr std::u16string_view kKeywordNotDismissed =
+    u"关键词命中不能标为“不是”：它们按文件名列出，与画面无关。";
+constexpr std::u16string_view kEntryNotOnDisk =
+    u"压缩包里的文件不能标为“不是”或移到回收站：结果库按磁盘上文件的内容记录，"
+    u"回收站只能移走整个压缩包。";
+
 constexpr TSaveKind kReportSaveKind{u"导出报告", u"CSV 文件", u"csv"};
 
 std::u16string Number(uint64_t n) { return Utf8ToUtf16(std::to_string(n)); }
@@ -181,6 +189,11 @@ void ReviewWindow::ShowPictures() {
   std::set<std::string> asked;
   for (int index : wanted) {
     const SessionHit& hit = HitAt(index);
+    // An entry of an archive is not a file to decode: it shows the icon of its kind.
+    if (hit.InArchive()) {
+      ShowItem(index);
+      continue;
+    }
     const auto found = thumbnails_.find(hit.file.native);
     if (found == thumbnails_.end()) {
       if (asked.insert(hit.file.native).second) {
@@ -199,13 +212,18 @@ void ReviewWindow::ShowPictures() {
 
 void ReviewWindow::ShowItem(int index) {
   const SessionHit& hit = HitAt(index);
+  Shown& shown = shown_[static_cast<size_t>(index)];
+  if (hit.InArchive()) {
+    if (shown != Shown::Icon) Grid->SetItemFileIcon(index, hit.file.native);
+    shown = Shown::Icon;
+    return;
+  }
   const auto found = thumbnails_.find(hit.file.native);
   if (found == thumbnails_.end()) return;
   const Thumbnail& thumbnail = found->second;
   const Shown wanted = !thumbnail.picture                     ? Shown::Icon
                        : allInColour_ || index == colourItem_ ? Shown::Colour
                                                               : Shown::Veiled;
-  Shown& shown = shown_[static_cast<size_t>(index)];
   if (shown == wanted) return;
   if (wanted == Shown::Icon)
     Grid->SetItemFileIcon(index, hit.file.native);
@@ -249,13 +267,14 @@ void ReviewWindow::SelectionChanged() {
   const bool keyword = std::any_of(hits.begin(), hits.end(), [](const SessionHit* hit) {
     return hit->reason == HitReason::Keyword;
   });
+  const bool inArchive =
+      std::any_of(hits.begin(), hits.end(), [](const SessionHit* hit) { return hit->InArchive(); });
   OpenFolderButton->SetEnabled(any);
   CopyPathButton->SetEnabled(any);
-  TrashButton->SetEnabled(any);
-  DismissButton->SetEnabled(any && !keyword);
+  TrashButton->SetEnabled(any && !inArchive);
+  DismissButton->SetEnabled(any && !keyword && !inArchive);
   ExportButton->SetEnabled(!hits_.Hits().empty());
-  MessageLabel->SetCaption(keyword ? u"关键词命中不能标为“不是”：它们按文件名列出，与画面无关。"
-                                   : u"");
+  MessageLabel->SetCaption(inArchive ? kEntryNotOnDisk : keyword ? kKeywordNotDismissed : u"");
 }
 
 void ReviewWindow::ToggleShowAll() {
@@ -272,7 +291,7 @@ void ReviewWindow::ToggleShowAll() {
 void ReviewWindow::OpenFolder() {
   if (Stale()) Refill();
   const std::vector<const SessionHit*> hits = SelectedHits();
-  if (!hits.empty()) ShowInFolder(hits.front()->file.native);
+  if (!hits.empty()) ShowInFolder(hits.front()->OnDisk().native);
 }
 
 void ReviewWindow::CopyPath() {
@@ -300,7 +319,7 @@ void ReviewWindow::Dismiss() {
   std::vector<std::string> done;
   std::u16string failures;
   for (const SessionHit* hit : hits) {
-    if (hit->reason != HitReason::Content) continue;
+    if (hit->reason != HitReason::Content || hit->InArchive()) continue;
     const std::optional<Sha256Digest> digest = Sha256OfFile(ReadableFile(hit->file.native));
     if (!digest) {
       failures = u"无法读取 " + hit->file.text;
@@ -326,8 +345,9 @@ void ReviewWindow::MoveSelectedToTrash() {
   if (hits.empty()) return;
   std::vector<std::string> files;
   for (const SessionHit* hit : hits)
-    if (std::find(files.begin(), files.end(), hit->file.native) == files.end())
+    if (!hit->InArchive() && std::find(files.begin(), files.end(), hit->file.native) == files.end())
       files.push_back(hit->file.native);
+  if (files.empty()) return;
   if (!AskYesNo(*this, u"移到回收站",
                 u"把选中的 " + Number(files.size()) + u" 个文件移到回收站？\n可以从回收站还原。"))
     return;
@@ -367,9 +387,14 @@ void ReviewWindow::ShowCounts() {
   StatusBar->SetPanelText(
       0, u"显示 " + Number(order_.size()) + u" 个，共 " + Number(hits_.Hits().size()) + u" 个结果");
   const ContentCounts& counts = hits_.Counts();
-  StatusBar->SetPanelText(1, counts.ran ? u"识别图片和视频 " + Number(counts.checked) +
-                                              u" 个，跳过 " + Number(counts.skipped) + u" 个"
-                                        : u"上次扫描未识别图片内容");
+  std::u16string text = counts.ran ? u"识别图片和视频 " + Number(counts.checked) + u" 个，跳过 " +
+                                         Number(counts.skipped) + u" 个"
+                                   : u"上次扫描未识别图片内容";
+  // Only after a scan that read archives: for the others there is nothing to count.
+  if (const ArchiveCounts& archives = hits_.Archives(); archives.ran)
+    text += u"；读取压缩包 " + Number(archives.read) + u" 个，跳过 " + Number(archives.skipped) +
+            u" 个";
+  StatusBar->SetPanelText(1, text);
 }
 
 }  // namespace quillane

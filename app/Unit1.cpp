@@ -133,7 +133,7 @@ void TForm1::CreateComponents() {
 
   cbb1 = new TShellComboBox(GroupBox1);
   cbb1->SetBounds(80, 13, 425, 25);
-  cbb1->SetTabOrder(5);
+  cbb1->SetTabOrder(6);
   cbb1->SetShellTreeView(ShellTreeView1);
   cbb1->SetPath(DesktopFolder());
 
@@ -145,6 +145,14 @@ void TForm1::CreateComponents() {
   CheckBox_Content->SetBounds(511, 75, 75, 34);
   CheckBox_Content->SetFont(kNewSongTi12);
   CheckBox_Content->SetTabOrder(4);
+  // Under it, as it was put under 停止.
+  CheckBox_Archives = new TCheckBox(GroupBox1, u"扫描压缩包");
+  CheckBox_Archives->SetBounds(511, 115, 75, 34);
+  CheckBox_Archives->SetFont(kNewSongTi12);
+  CheckBox_Archives->SetTabOrder(5);
+  CheckBox_Archives->SetHint(
+      u"也查看压缩包 (zip、7z、rar、tar) 和种子文件里的文件名，不解压到磁盘。\n"
+      u"同时勾选“识别图片内容”时，也识别压缩包里的图片和视频。");
 }
 
 void TForm1::WireEvents() {
@@ -204,8 +212,10 @@ void TForm1::Button_StatScanClick(TControl*) {
     ScanLable->SetCaption(problem);
     return;
   }
-  Session.StartScan(checker != nullptr);
-  WindowScanHost host(*this, checker, ContentCheck->Threshold());
+  // Both boxes are read once: ticking one during the scan changes the next scan.
+  const bool archives = CheckBox_Archives->Checked();
+  Session.StartScan(checker != nullptr, archives);
+  WindowScanHost host(*this, checker, ContentCheck->Threshold(), archives);
   ScanFolder(host, MakeScanPath(folder), ScanFileMasks, true);
   if (checker) ContentCheck->ScanFinished();
 }

@@ -65,6 +65,7 @@ class TForm1 : public TForm {
   TShellComboBox* cbb1;
   TButton* Button3;
   TCheckBox* CheckBox_Content;
+  TCheckBox* CheckBox_Archives;
 
   void Button_StatScanClick(TControl* Sender);
   void Button_LoadDatabaseClick(TControl* Sender);

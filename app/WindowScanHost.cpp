@@ -40,16 +40,18 @@ bool WindowScanHost::ContainsAnyKeyword(std::u16string_view foldedPath) {
 
 void WindowScanHost::ReportHit(const ScanFinding& finding) {
   if (finding.content) form_.Session.CountContent(*finding.content);
+  std::optional<ScanPath> archive;
+  if (!finding.inner.empty()) archive = FileOnDisk(finding);
   switch (ListingOf(finding, threshold_)) {
     case FindingListing::KeywordHit:
-      AddHitLine(Utf8ToUtf16(kHitLinePrefix) + OneLine(finding.file.text), finding.file);
-      form_.Session.Add(finding.file, HitReason::Keyword, finding.content);
+      AddHitLine(Utf8ToUtf16(kHitLinePrefix) + OneLine(finding.file.text), finding);
+      form_.Session.Add(finding.file, HitReason::Keyword, finding.content, std::move(archive));
       return;
     case FindingListing::ContentHit:
       AddHitLine(Utf8ToUtf16(kContentHitLinePrefix) + OneLine(finding.file.text) +
                      Utf8ToUtf16(ContentHitNote(*finding.content)),
-                 finding.file);
-      form_.Session.Add(finding.file, HitReason::Content, finding.content);
+                 finding);
+      form_.Session.Add(finding.file, HitReason::Content, finding.content, std::move(archive));
       ShowStatus();
       return;
     case FindingListing::ContentDismissed:
@@ -71,9 +73,16 @@ ContentChecker* WindowScanHost::ContentCheckFor(const ScanPath& file) {
   return checker_;
 }
 
-void WindowScanHost::AddHitLine(const std::u16string& line, const ScanPath& file) {
-  form_.MemoHits->Remember(line, file);
+void WindowScanHost::AddHitLine(const std::u16string& line, const ScanFinding& finding) {
+  // The walk knows where the archive ends in the shown path; the line alone would not tell.
+  form_.MemoHits->Remember(line, finding.file, FileOnDisk(finding));
   form_.mmo1->AppendLine(line);
+}
+
+void WindowScanHost::ArchiveRead(const ScanPath&) { form_.Session.CountArchive(true); }
+
+void WindowScanHost::ArchiveSkipped(const ScanPath&, ArchiveSkip) {
+  form_.Session.CountArchive(false);
 }
 
 void WindowScanHost::WaitAfterFile() { DelayWithMessages(Application->Messages(), 5); }

@@ -12,8 +12,9 @@ class TForm1;
 class WindowScanHost : public ScanHost {
  public:
   // With a `checker`, the content check too: every file goes to it, a hit from `threshold` on.
-  WindowScanHost(TForm1& form, ContentChecker* checker, float threshold)
-      : form_(form), checker_(checker), threshold_(threshold) {}
+  // With `readsArchives`, the names inside archives and torrents are tested as files.
+  WindowScanHost(TForm1& form, ContentChecker* checker, float threshold, bool readsArchives)
+      : form_(form), checker_(checker), threshold_(threshold), readsArchives_(readsArchives) {}
 
   void ShowPath(std::u16string_view path) override;
   void ProcessMessages() override;
@@ -25,14 +26,18 @@ class WindowScanHost : public ScanHost {
   void ShowFileDone() override;
   bool ChecksContent() const override { return checker_ != nullptr; }
   ContentChecker* ContentCheckFor(const ScanPath& file) override;
+  bool ReadsArchives() const override { return readsArchives_; }
+  void ArchiveRead(const ScanPath& archive) override;
+  void ArchiveSkipped(const ScanPath& item, ArchiveSkip reason) override;
 
  private:
-  void AddHitLine(const std::u16string& line, const ScanPath& file);
+  void AddHitLine(const std::u16string& line, const ScanFinding& finding);
   void ShowStatus();
 
   TForm1& form_;
   ContentChecker* checker_;
   float threshold_;
+  bool readsArchives_;
 };
 
 }  // namespace quillane

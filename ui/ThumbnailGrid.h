@@ -32,7 +32,8 @@ class TThumbnailGrid : public TControl {
   std::u16string ItemCaption(int index) const;
   // Shows `picture` for item `index`, centred and scaled down to fit if it is bigger.
   void SetItemPicture(int index, const TPixels& picture);
-  // Shows the icon the desktop gives files of the kind of `path` (the system's bytes).
+  // Shows the icon the desktop gives files of the kind of `path` (the system's bytes), told by
+  // its name where no file is there.
   void SetItemFileIcon(int index, const std::string& path);
   // The picture as item `index` shows it now, `pictureSide` square.
   TPixels ItemPicture(int index) const;

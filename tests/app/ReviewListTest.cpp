@@ -131,9 +131,9 @@ TEST(CsvField, QuotesWhatRfc4180AsksAndDisarmsFormulas) {
 TEST(HitReportCsv, WritesAHeaderAndEveryHitWithCrLf) {
   const std::vector<SessionHit> hits = {kHits[2], kHits[0]};
   const std::string sep(1, kFolderSeparator);
-  const std::string expected = "路径,原因,分数,类别,大小,修改时间\r\n" + sep + "c" + sep +
-                               "alpha.png,内容,0.9000,Hentai,500,1970-01-01T00:00:10Z\r\n" + sep +
-                               "b" + sep + "zeta.txt,关键词,,,300,1970-01-01T00:00:50Z\r\n";
+  const std::string expected = "路径,原因,分数,类别,大小,修改时间,所在压缩包\r\n" + sep + "c" +
+                               sep + "alpha.png,内容,0.9000,Hentai,500,1970-01-01T00:00:10Z,\r\n" +
+                               sep + "b" + sep + "zeta.txt,关键词,,,300,1970-01-01T00:00:50Z,\r\n";
   EXPECT_EQ(HitReportCsv(hits, false), expected);
   EXPECT_EQ(HitReportCsv(hits, true), "\xEF\xBB\xBF" + expected);
   // A path a spreadsheet would run is written as text, quoted where it holds a comma.
@@ -141,6 +141,19 @@ TEST(HitReportCsv, WritesAHeaderAndEveryHitWithCrLf) {
   odd.file.text = u"=HYPERLINK(\"x\",1)";
   EXPECT_THAT(HitReportCsv({odd}, false),
               ::testing::HasSubstr("\r\n\"'=HYPERLINK(\"\"x\"\",1)\",关键词,"));
+}
+
+// A hit inside an archive: written by its shown path, without the size and time the session
+// does not know, with the archive on disk.
+TEST(HitReportCsv, NamesTheArchiveOfAHitInsideOne) {
+  const std::string sep(1, kFolderSeparator);
+  const std::string zip = sep + "a" + sep + "x.zip";
+  SessionHit inside = kHits[0];
+  const std::string entry = zip + sep + "2013" + sep + "电影.avi";
+  inside.file = {entry, Utf8ToUtf16(entry)};
+  inside.archive = ScanPath{zip, Utf8ToUtf16(zip)};
+  EXPECT_EQ(HitReportCsv({inside}, false), "路径,原因,分数,类别,大小,修改时间,所在压缩包\r\n" +
+                                               entry + ",关键词,,,,," + zip + "\r\n");
 }
 
 // A picture of stripes, red and blue, a few pixels wide.

@@ -286,7 +286,7 @@ TEST_F(ReviewWindowTest, ExportWritesEveryHit) {
     at = end + 2;
   }
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0], "路径,原因,分数,类别,大小,修改时间");
+  EXPECT_EQ(lines[0], "路径,原因,分数,类别,大小,修改时间,所在压缩包");
   const SessionHit content =
       review.ShownHits()[static_cast<size_t>(ItemOf(review, "docs/report.doc", tree_))];
   char score[16];
@@ -295,7 +295,7 @@ TEST_F(ReviewWindowTest, ExportWritesEveryHit) {
   // Sorted by score: the content hit first.
   EXPECT_EQ(lines[1], tree_.Path("docs/report.doc") + ",内容," + score + "," +
                           std::string(HitClass(content)) + "," + std::to_string(cat_.size()) + "," +
-                          IsoTime(content.modifiedNanoseconds));
+                          IsoTime(content.modifiedNanoseconds) + ",");
   const SessionHit cat =
       review.ShownHits()[static_cast<size_t>(ItemOf(review, "pets/cat.jpg", tree_))];
   std::snprintf(score, sizeof score, "%.4f", static_cast<double>(*HitScore(cat)));

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "ArchiveBytes.h"
 #include "FixturePaths.h"
 #include "ProgramOutput.h"
 #include "TempTree.h"
@@ -92,6 +93,28 @@ TEST_F(WindowAndScanCommand, SameHitsInTheSameOrderWithTheContentCheck) {
             ScanCommandHits(tree.root(),
                             {"--content", "--content-threshold", "0.01", "--content-model",
                              kContentModelFile, "--content-mid-model", kContentMidModelFile}));
+}
+
+// With archives read on both sides: a zip beside the files, a compressed tar, and a zip inside
+// a zip.
+TEST_F(WindowAndScanCommand, SameHitsInTheSameOrderInsideArchives) {
+  TempTree tree;
+  tree.File("视频/色情电影合集.AVI");
+  tree.File("下载/资料.zip",
+            archive_bytes::Zip({{"2013/成人视频.rmvb", "x"},
+                                {"2013/readme.txt", "x"},
+                                {"内/黄片.zip", archive_bytes::Zip({{"黄色小说.txt", "x"}})}}));
+  tree.File("下载/备份.tar.gz",
+            archive_bytes::Make(ARCHIVE_FORMAT_TAR_PAX_RESTRICTED, ARCHIVE_FILTER_GZIP,
+                                {{"PORN/clip.wmv", "x"}, {"holiday.jpg", "x"}}));
+
+  Form1->cbb1->SetPath(tree.root());
+  Form1->CheckBox_Archives->SetChecked(true);
+  Form1->Button_StatScan->Click();
+  const std::vector<std::u16string> windowHits = MemoLines();
+
+  EXPECT_GE(windowHits.size(), 4u);
+  EXPECT_EQ(windowHits, ScanCommandHits(tree.root(), {"--archives"}));
 }
 
 }  // namespace

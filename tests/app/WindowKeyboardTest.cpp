@@ -26,6 +26,7 @@ class WindowKeyboard : public WindowTest {
             {Form1->Button_StatScan, "扫描"},
             {Form1->Button_StopScan, "停止"},
             {Form1->CheckBox_Content, "识别图片内容"},
+            {Form1->CheckBox_Archives, "扫描压缩包"},
             {Form1->cbb1, "path box"},
             {Form1->Button1, "更新"},
             {Form1->Button3, "更多"}};

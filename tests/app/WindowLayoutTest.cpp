@@ -31,15 +31,26 @@ bool Overlap(const TRect& a, const TRect& b) {
   return a.Left < b.Right() && b.Left < a.Right() && a.Top < b.Bottom() && b.Top < a.Bottom();
 }
 
-// The content check's box sits in the free column under 停止, clear of every other control.
-TEST_F(WindowLayout, TheContentBoxLiesUnderStopClearOfTheOthers) {
-  const TRect box = Form1->CheckBox_Content->BoundsRect();
-  EXPECT_EQ(box, (TRect{511, 75, 75, 34}));
+// The check boxes sit in the free column under 停止, one under the other, clear of every other
+// control.
+TEST_F(WindowLayout, TheCheckBoxesLieUnderStopClearOfTheOthers) {
   EXPECT_EQ(Form1->Button_StopScan->BoundsRect(), (TRect{511, 44, 75, 25}));
-  EXPECT_LE(box.Right(), Form1->GroupBox1->ClientWidth());
-  for (const TControl* other : Form1->GroupBox1->Controls()) {
-    if (other == Form1->CheckBox_Content) continue;
-    EXPECT_FALSE(Overlap(box, other->BoundsRect())) << Utf16ToUtf8(other->Caption());
+  struct Placed {
+    const TCheckBox* box;
+    TRect bounds;
+  };
+  for (const Placed& placed : {Placed{Form1->CheckBox_Content, {511, 75, 75, 34}},
+                               Placed{Form1->CheckBox_Archives, {511, 115, 75, 34}}}) {
+    const TRect box = placed.box->BoundsRect();
+    const std::string name = Utf16ToUtf8(placed.box->Caption());
+    EXPECT_EQ(box, placed.bounds) << name;
+    EXPECT_LE(box.Right(), Form1->GroupBox1->ClientWidth()) << name;
+    EXPECT_LE(box.Bottom(), Form1->mmo1->BoundsRect().Bottom()) << name;
+    for (const TControl* other : Form1->GroupBox1->Controls()) {
+      if (other == placed.box) continue;
+      EXPECT_FALSE(Overlap(box, other->BoundsRect()))
+          << name << " and " << Utf16ToUtf8(other->Caption());
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QListWidget>
+#include <QMimeDatabase>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -108,7 +109,17 @@ void TThumbnailGrid::SetItemPicture(int index, const TPixels& picture) {
 void TThumbnailGrid::SetItemFileIcon(int index, const std::string& path) {
   QListWidgetItem* item = WidgetOf<QListWidget>(*this)->item(index);
   if (item == nullptr) return;
-  const QIcon icon = QFileIconProvider().icon(QFileInfo(QString::fromLocal8Bit(path.c_str())));
+  const QFileInfo file(QString::fromLocal8Bit(path.c_str()));
+  QIcon icon;
+  if (file.exists()) {
+    icon = QFileIconProvider().icon(file);
+  } else {
+    // A name with no file behind it, as an entry inside an archive: the kind its name gives.
+    const QMimeType kind =
+        QMimeDatabase().mimeTypeForFile(file.fileName(), QMimeDatabase::MatchExtension);
+    icon = QIcon::fromTheme(kind.iconName(), QIcon::fromTheme(kind.genericIconName()));
+  }
+  if (icon.isNull()) icon = QFileIconProvider().icon(QAbstractFileIconProvider::File);
   const int side = pictureSide_ / 2;
   item->setIcon(QIcon(Framed(icon.pixmap(side, side).toImage(), pictureSide_)));
 }
