@@ -99,6 +99,15 @@ struct ArchiveReader::State {
 
   ~State() { archive_read_free(reader); }
 
+  // Ready to be opened on an archive whose first bytes are `head`; false when it cannot be.
+  bool Prepare(ContainerKind kind, std::span<const uint8_t> head) {
+    failed = reader == nullptr;
+    if (failed) return false;
+    namesHidden = Rar5HidesItsNames(head);
+    SupportFormats(reader, kind);
+    return true;
+  }
+
   static la_ssize_t ReadFile(archive*, void* data, const void** at) {
     State& state = *static_cast<State*>(data);
     state.buffer.resize(kReadPiece);
@@ -136,15 +145,10 @@ ArchiveReader::ArchiveReader(const ReadableFile& file, ContainerKind kind)
     : state_(std::make_unique<State>()) {
   const Utf8OnThisThread utf8;
   State& state = *state_;
-  if (state.reader == nullptr) {
-    state.failed = true;
-    return;
-  }
-  state.file = &file;
   uint8_t head[32];
   const long long had = ReadFileStart(file, head, sizeof head);
-  state.namesHidden = had > 0 && Rar5HidesItsNames({head, static_cast<size_t>(had)});
-  SupportFormats(state.reader, kind);
+  if (!state.Prepare(kind, {head, had > 0 ? static_cast<size_t>(had) : 0})) return;
+  state.file = &file;
   archive_read_set_callback_data(state.reader, &state);
   archive_read_set_read_callback(state.reader, &State::ReadFile);
   archive_read_set_seek_callback(state.reader, &State::SeekFile);
@@ -156,12 +160,7 @@ ArchiveReader::ArchiveReader(std::span<const uint8_t> bytes, ContainerKind kind)
     : state_(std::make_unique<State>()) {
   const Utf8OnThisThread utf8;
   State& state = *state_;
-  if (state.reader == nullptr) {
-    state.failed = true;
-    return;
-  }
-  state.namesHidden = Rar5HidesItsNames(bytes);
-  SupportFormats(state.reader, kind);
+  if (!state.Prepare(kind, bytes)) return;
   state.failed = archive_read_open_memory(state.reader, bytes.data(), bytes.size()) != ARCHIVE_OK;
 }
 

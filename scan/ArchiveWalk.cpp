@@ -143,16 +143,8 @@ ArchiveWalk::Outcome ArchiveWalk::ReadArchive(ArchiveReader& reader, size_t dept
 ArchiveWalk::Outcome ArchiveWalk::ReadEntry(ArchiveReader& reader, const ArchiveEntry& entry,
                                             size_t depth) {
   const std::string_view name = LastName(inner_.back());
-  const bool examined =
-      masks_.DecidedByName() ? masks_.NameMatches(name) : masks_.Matches(path_.text);
-  if (examined) {
-    host_.ShowPath(path_.text);
-    host_.ProcessMessages();
-    if (host_.StopRequested()) {
-      host_.ShowPath({});
-      return Outcome::Stopped;
-    }
-  }
+  const bool examined = Selects(name);
+  if (examined && !Show()) return Outcome::Stopped;
   if (!entry.regular) return Examine(examined, std::nullopt) ? Outcome::Done : Outcome::Stopped;
   if (entry.encrypted) {
     host_.ArchiveSkipped(path_, ArchiveSkip::Encrypted);
@@ -297,21 +289,24 @@ ArchiveWalk::Outcome ArchiveWalk::ReadTorrent(std::span<const uint8_t> bytes,
     const std::string relative = RelativeEntryPath(ArchiveNameAsUtf8(file));
     if (relative.empty()) continue;
     PushEntry(relative);
-    const std::string_view last = LastName(relative);
-    const bool examined =
-        masks_.DecidedByName() ? masks_.NameMatches(last) : masks_.Matches(path_.text);
-    bool going = true;
-    if (examined) {
-      host_.ShowPath(path_.text);
-      host_.ProcessMessages();
-      going = !host_.StopRequested();
-      if (!going) host_.ShowPath({});
-    }
-    going = going && Examine(examined, std::nullopt);
+    const bool examined = Selects(LastName(relative));
+    const bool going = (!examined || Show()) && Examine(examined, std::nullopt);
     PopEntry();
     if (!going) return Outcome::Stopped;
   }
   return Outcome::Done;
+}
+
+bool ArchiveWalk::Selects(std::string_view name) const {
+  return masks_.DecidedByName() ? masks_.NameMatches(name) : masks_.Matches(path_.text);
+}
+
+bool ArchiveWalk::Show() {
+  host_.ShowPath(path_.text);
+  host_.ProcessMessages();
+  if (!host_.StopRequested()) return true;
+  host_.ShowPath({});
+  return false;
 }
 
 bool ArchiveWalk::Examine(bool examined, std::optional<ContentVerdict> verdict) {

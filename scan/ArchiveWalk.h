@@ -54,6 +54,10 @@ class ArchiveWalk {
   // that only looked like one.
   Outcome ReadTorrent(std::span<const uint8_t> bytes, std::string_view name);
   Outcome ReadEntry(ArchiveReader& reader, const ArchiveEntry& entry, size_t depth);
+  // Whether the masks select the entry in path_, whose name is `name`.
+  bool Selects(std::string_view name) const;
+  // The first steps of an entry the masks select: shown, the host served; false on a stop.
+  bool Show();
   // The steps of an entry the masks select or the content check judged, whose path is in path_.
   bool Examine(bool examined, std::optional<ContentVerdict> verdict);
   void PushEntry(std::string_view entryPath);

@@ -64,6 +64,14 @@ void AddVerdict(JsonObject& object, const ContentVerdict& verdict, bool namesNet
   if (verdict.frame->index) object["frame_index"] = *verdict.frame->index;
 }
 
+// Each reason of `reasons` (named by `name`) with how many things were skipped for it.
+template <typename Totals, typename Reasons, typename Name>
+JsonObject ReasonCounts(const Totals& totals, const Reasons& reasons, Name name) {
+  JsonObject counts = JsonObject::object();
+  for (const auto reason : reasons) counts[std::string(name(reason))] = totals.Skipped(reason);
+  return counts;
+}
+
 }  // namespace
 
 void JsonHitWriter::Hit(const ScanFinding& found, std::u16string_view keyword,
@@ -108,9 +116,7 @@ void JsonHitWriter::Summary(const ScanTotals& totals) {
                     {"interrupted", totals.interrupted}};
   if (totals.content) {
     const ContentTotals& content = *totals.content;
-    JsonObject reasons = JsonObject::object();
-    for (const ContentStatus reason : kContentSkipReasons)
-      reasons[std::string(ContentStatusName(reason))] = content.Skipped(reason);
+    const JsonObject reasons = ReasonCounts(content, kContentSkipReasons, ContentStatusName);
     object["content"] = {{"pictures_checked", content.pictures},
                          {"videos_checked", content.videos},
                          {"skipped", content.SkippedInAll()},
@@ -121,9 +127,7 @@ void JsonHitWriter::Summary(const ScanTotals& totals) {
   }
   if (totals.archives) {
     const ArchiveTotals& archives = *totals.archives;
-    JsonObject reasons = JsonObject::object();
-    for (const ArchiveSkip reason : kArchiveSkipReasons)
-      reasons[std::string(ArchiveSkipName(reason))] = archives.Skipped(reason);
+    const JsonObject reasons = ReasonCounts(archives, kArchiveSkipReasons, ArchiveSkipName);
     object["archives"] = {{"read", archives.read},
                           {"skipped", archives.SkippedInAll()},
                           {"skipped_by_reason", reasons}};

@@ -18,13 +18,15 @@ std::string UnlistedFoldersText(uint64_t folders) {
          Counted(folders, "folder", "folders") + " could not be listed)\n";
 }
 
-// ": 2 too_small, 1 undecodable": the reasons files were skipped for, those that are not zero.
-std::string SkipReasonsText(const ContentTotals& content) {
+// ": 2 too_small, 1 undecodable": the reasons things were skipped for, those that are not zero,
+// of the content check's or of the archives' (`reasons`, each named by `name`).
+template <typename Totals, typename Reasons, typename Name>
+std::string SkipReasonsText(const Totals& totals, const Reasons& reasons, Name name) {
   std::string text;
-  for (const ContentStatus reason : kContentSkipReasons) {
-    if (content.Skipped(reason) == 0) continue;
+  for (const auto reason : reasons) {
+    if (totals.Skipped(reason) == 0) continue;
     text += text.empty() ? ": " : ", ";
-    text += std::to_string(content.Skipped(reason)) + ' ' + std::string(ContentStatusName(reason));
+    text += std::to_string(totals.Skipped(reason)) + ' ' + std::string(name(reason));
   }
   return text;
 }
@@ -42,22 +44,16 @@ std::string ContentStatusText(const ContentTotals& content) {
          "个 (checked: " + Counted(content.pictures, "picture", "pictures") + ", " +
          Counted(content.videos, "video", "videos") + "; " +
          Counted(content.hits, "content hit", "content hits") + dismissed + "; " +
-         Counted(skipped, "file", "files") + " skipped" + SkipReasonsText(content) + ")\n";
+         Counted(skipped, "file", "files") + " skipped" +
+         SkipReasonsText(content, kContentSkipReasons, ContentStatusName) + ")\n";
 }
 
 // "读取压缩包3个 跳过1个 (archives: 3 read, 1 skipped: 1 encrypted)"
 std::string ArchiveStatusText(const ArchiveTotals& archives) {
-  std::string reasons;
-  for (const ArchiveSkip reason : kArchiveSkipReasons) {
-    if (archives.Skipped(reason) == 0) continue;
-    reasons += reasons.empty() ? ": " : ", ";
-    reasons +=
-        std::to_string(archives.Skipped(reason)) + ' ' + std::string(ArchiveSkipName(reason));
-  }
   const uint64_t skipped = archives.SkippedInAll();
   return "读取压缩包" + std::to_string(archives.read) + "个 跳过" + std::to_string(skipped) +
          "个 (archives: " + std::to_string(archives.read) + " read, " + std::to_string(skipped) +
-         " skipped" + reasons + ")\n";
+         " skipped" + SkipReasonsText(archives, kArchiveSkipReasons, ArchiveSkipName) + ")\n";
 }
 
 }  // namespace
